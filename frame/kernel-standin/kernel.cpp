@@ -1,0 +1,88 @@
+// Stand-in for the Windows kernel's global memory and string copy on Linux, so that a
+// host can allocate a handle that any plug-in locks, as it would on Windows.
+//
+// A fixed block is its own handle. A moveable block's handle is a small record of ours;
+// the live records are kept in a set so that GlobalLock can tell the two kinds apart.
+#include "frame/platform.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <set>
+
+namespace {
+
+struct MoveableBlock {
+    void* data;
+    int32_t lockCount;
+};
+
+std::mutex blocksGuard;
+std::set<const void*>& moveableBlocks() {
+    static std::set<const void*> blocks;
+    return blocks;
+}
+
+MoveableBlock* findMoveable(HGLOBAL handle) {
+    return moveableBlocks().count(handle) ? static_cast<MoveableBlock*>(handle) : nullptr;
+}
+
+}  // namespace
+
+extern "C" {
+
+HGLOBAL WINAPI GlobalAlloc(UINT flags, SIZE_T bytes) {
+    const SIZE_T size = bytes ? bytes : 1;
+    void* data = (flags & GMEM_ZEROINIT) ? std::calloc(1, size) : std::malloc(size);
+    if (!data) return nullptr;
+    if (!(flags & GMEM_MOVEABLE)) return data;
+
+    auto* block = static_cast<MoveableBlock*>(std::malloc(sizeof(MoveableBlock)));
+    if (!block) {
+        std::free(data);
+        return nullptr;
+    }
+    block->data = data;
+    block->lockCount = 0;
+    std::lock_guard<std::mutex> hold(blocksGuard);
+    moveableBlocks().insert(block);
+    return block;
+}
+
+LPVOID WINAPI GlobalLock(HGLOBAL memory) {
+    if (!memory) return nullptr;
+    std::lock_guard<std::mutex> hold(blocksGuard);
+    MoveableBlock* block = findMoveable(memory);
+    if (!block) return memory;
+    ++block->lockCount;
+    return block->data;
+}
+
+BOOL WINAPI GlobalUnlock(HGLOBAL memory) {
+    std::lock_guard<std::mutex> hold(blocksGuard);
+    MoveableBlock* block = findMoveable(memory);
+    if (!block || block->lockCount == 0) return 0;
+    --block->lockCount;
+    return block->lockCount != 0;
+}
+
+HGLOBAL WINAPI GlobalFree(HGLOBAL memory) {
+    if (!memory) return nullptr;
+    std::lock_guard<std::mutex> hold(blocksGuard);
+    MoveableBlock* block = findMoveable(memory);
+    if (block) {
+        moveableBlocks().erase(block);
+        std::free(block->data);
+        std::free(block);
+    } else {
+        std::free(memory);
+    }
+    return nullptr;
+}
+
+LPSTR WINAPI lstrcpyA(LPSTR destination, LPCSTR source) {
+    if (!destination || !source) return nullptr;
+    return std::strcpy(destination, source);
+}
+
+}  // extern "C"

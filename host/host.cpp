@@ -1,0 +1,347 @@
+#include "host/host.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if !defined(_WIN32)
+#include <dlfcn.h>
+#endif
+
+namespace kuvhost {
+
+const char* const kExportNames[21] = {
+    "KUV_version",      "KUV_class",       "KUV_computeBorder",     "KUV_filter",
+    "KUV_rectwidth",    "KUV_margin",      "KUV_partSize",          "KUV_totalSize",
+    "KUV_nextDstRect",  "KUV_nextSrcRect", "KUV_startDstRect",      "KUV_startSrcRect",
+    "KUV_nameText",     "KUV_nameBitmap",  "KUV_icon",              "KUV_infoBitmap",
+    "KUV_infoText",     "KUV_special",     "KUV_sliderDescription", "KUV_sliderDefaultSetting",
+    "KUV_sliderIsActive"};
+
+const int32_t kExportArgumentBytes[21] = {0, 0, 12, 4, 4, 4, 4, 4, 4, 4, 4,
+                                          4, 4, 4,  4, 4, 4, 4, 8, 4, 4};
+
+namespace {
+
+#if defined(_WIN32)
+void* openModule(const std::string& path, std::string& error) {
+    HMODULE module = LoadLibraryA(path.c_str());
+    if (!module) error = "cannot load " + path + " (error " + std::to_string(GetLastError()) + ")";
+    return reinterpret_cast<void*>(module);
+}
+void* findExport(void* module, int ordinal) {
+    return reinterpret_cast<void*>(
+        GetProcAddress(static_cast<HMODULE>(module), MAKEINTRESOURCEA(ordinal)));
+}
+void closeModule(void* module) { FreeLibrary(static_cast<HMODULE>(module)); }
+#else
+void* openModule(const std::string& path, std::string& error) {
+    // A bare name would be searched for on the library path; a plug-in is a file.
+    const std::string file = path.find('/') == std::string::npos ? "./" + path : path;
+    void* module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!module) error = "cannot load " + path + ": " + dlerror();
+    return module;
+}
+void* findExport(void* module, int ordinal) { return dlsym(module, kExportNames[ordinal - 1]); }
+void closeModule(void* module) { dlclose(module); }
+#endif
+
+}  // namespace
+
+std::unique_ptr<Plugin> openPlugin(const std::string& path, std::string& error) {
+    auto plugin = std::make_unique<Plugin>();
+    plugin->path = path;
+    plugin->module = openModule(path, error);
+    if (!plugin->module) return nullptr;
+    for (int ordinal = 1; ordinal <= 21; ++ordinal) {
+        void* function = findExport(plugin->module, ordinal);
+        if (!function) {
+            error = path + " is no plug-in: it lacks " + kExportNames[ordinal - 1];
+            closeModule(plugin->module);
+            return nullptr;
+        }
+        plugin->exports[ordinal - 1] = function;
+    }
+    static_assert(sizeof(plugin->call) == sizeof(plugin->exports));
+    std::memcpy(&plugin->call, plugin->exports, sizeof(plugin->exports));
+    return plugin;
+}
+
+void closePlugin(Plugin& plugin) {
+    if (plugin.module) closeModule(plugin.module);
+    plugin.module = nullptr;
+}
+
+void PluginCloser::operator()(Plugin* plugin) const {
+    if (!plugin) return;
+    closePlugin(*plugin);
+    delete plugin;
+}
+
+PluginHandle loadPlugin(const std::string& path, std::string& error) {
+    return PluginHandle(openPlugin(path, error).release());
+}
+
+Declarations readDeclarations(const Plugin& plugin) {
+    const PluginExports& call = plugin.call;
+    Declarations result;
+    result.version = call.version();
+    result.classWord = call.classWord();
+    result.margin = call.margin(0);
+    result.rectWidth = call.rectwidth(0);
+    result.totalSize = call.totalSize(0);
+    // Room for far more than the longest text, zeroed so a missing terminator shows.
+    char text[256] = {};
+    call.nameText(text);
+    result.name = text;
+    for (uint32_t index = 0; index < 7; ++index) {
+        std::memset(text, 0, sizeof text);
+        call.sliderDescription(index, text);
+        result.sliders[index].label = text;
+        result.sliders[index].defaultSetting = call.sliderDefaultSetting(index);
+        result.sliders[index].active = call.sliderIsActive(index);
+    }
+    return result;
+}
+
+std::string windows1252ToUtf8(const std::string& text) {
+    // 0x80..0x9f differ from Latin-1; the plug-ins' texts use none of them, so those few
+    // map to U+FFFD rather than carrying a whole table.
+    std::string utf8;
+    for (unsigned char c : text) {
+        if (c < 0x80) {
+            utf8 += static_cast<char>(c);
+        } else if (c < 0xa0) {
+            utf8 += "\xef\xbf\xbd";
+        } else {
+            utf8 += static_cast<char>(0xc0 | (c >> 6));
+            utf8 += static_cast<char>(0x80 | (c & 0x3f));
+        }
+    }
+    return utf8;
+}
+
+HostRecords::HostRecords() {
+    settingsPointer = &settings();
+    state().settings = &settingsPointer;
+    context().state = &state();
+}
+
+void HostRecords::setPicture(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    state().pictureRect = Rect16{static_cast<int16_t>(top), static_cast<int16_t>(left),
+                                 static_cast<int16_t>(bottom), static_cast<int16_t>(right)};
+}
+
+void HostRecords::setSliders(const std::array<uint8_t, 7>& values) {
+    std::copy(values.begin(), values.end(), settings().sliderValues);
+}
+
+void SampleGrid::setRange(int32_t firstColumn, int32_t endColumn, int32_t firstRow,
+                          int32_t endRow) {
+    geometry.firstColumn = firstColumn;
+    geometry.endColumn = endColumn;
+    geometry.firstRow = firstRow;
+    geometry.endRow = endRow;
+    const int32_t width = std::max(0, endColumn - firstColumn);
+    const int32_t height = std::max(0, endRow - firstRow);
+    geometry.destStride = width * geometry.destPixelBytes;
+    dest.assign(static_cast<size_t>(geometry.destStride) * height, 0);
+}
+
+uint8_t* SampleGrid::destPixel(int32_t row, int32_t column) {
+    return dest.data() + (row - geometry.firstRow) * geometry.destStride +
+           (column - geometry.firstColumn) * geometry.destPixelBytes;
+}
+
+uint8_t* SampleGrid::sourcePixel(int32_t row, int32_t column) {
+    return source.data() + row * geometry.sourceStride + column * geometry.sourcePixelBytes;
+}
+
+SampleGrid makeGrid(std::vector<int32_t> xCoords, std::vector<int32_t> yCoords,
+                    int32_t sourcePixelBytes, int32_t destPixelBytes) {
+    SampleGrid grid;
+    grid.xCoords = std::move(xCoords);
+    grid.yCoords = std::move(yCoords);
+    PixelGeometry& g = grid.geometry;
+    g.columns = static_cast<int32_t>(grid.xCoords.size());
+    g.rows = static_cast<int32_t>(grid.yCoords.size());
+    g.xCoords = grid.xCoords.data();
+    g.yCoords = grid.yCoords.data();
+    g.sourcePixelBytes = sourcePixelBytes;
+    g.destPixelBytes = destPixelBytes;
+    g.sourceStride = g.columns * sourcePixelBytes;
+    g.maskStride = g.columns;
+    grid.source.assign(static_cast<size_t>(g.sourceStride) * g.rows, 0);
+    grid.mask.assign(static_cast<size_t>(g.maskStride) * g.rows, 255);
+    grid.setRange(0, g.columns, 0, g.rows);
+    return grid;
+}
+
+std::vector<int32_t> coordinateRun(int32_t first, int32_t end, int32_t step) {
+    std::vector<int32_t> run;
+    for (int64_t v = first; v < end; v += step) run.push_back(static_cast<int32_t>(v));
+    return run;
+}
+
+int32_t callFilter(const Plugin& plugin, HostRecords& records, SampleGrid& grid) {
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(FilterParams));
+    if (!block) return -1;
+    auto* params = static_cast<FilterParams*>(GlobalLock(block));
+    params->context = &records.context();
+    params->grid = &grid.geometry;
+    params->sourcePixels = grid.source.data();
+    params->destPixels = grid.dest.data();
+    params->maskBytes = grid.mask.data();
+    GlobalUnlock(block);
+    const int32_t result = plugin.call.filter(block);
+    GlobalFree(block);
+    return result;
+}
+
+Picture testPicture(int32_t width, int32_t height) {
+    Picture picture{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 3)};
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            uint8_t* pixel = &picture.rgb[(static_cast<size_t>(y) * width + x) * 3];
+            const int32_t u = width > 1 ? x * 255 / (width - 1) : 0;
+            const int32_t v = height > 1 ? y * 255 / (height - 1) : 0;
+            // Colour ramps crossed by a checkerboard and a bright disc, so that blurs,
+            // shifts and cuts all have edges and gradients to work on.
+            const bool check = ((x / 32) + (y / 32)) % 2 == 0;
+            const int32_t cx = x - width / 2, cy = y - height / 2;
+            const int32_t radius = std::min(width, height) / 4;
+            const bool disc = cx * cx + cy * cy < radius * radius;
+            pixel[0] = static_cast<uint8_t>(disc ? 250 : u);
+            pixel[1] = static_cast<uint8_t>(disc ? 220 : (check ? v : 255 - v));
+            pixel[2] = static_cast<uint8_t>(disc ? 40 : (check ? 255 - u : (u + v) / 2));
+        }
+    }
+    return picture;
+}
+
+namespace {
+
+// Columns (or rows) of the grid whose coordinate lies before `limit`.
+int32_t countBefore(const std::vector<int32_t>& coords, int32_t limit) {
+    return static_cast<int32_t>(std::lower_bound(coords.begin(), coords.end(), limit) - coords.begin());
+}
+
+void copyRange(const SampleGrid& grid, Picture& out) {
+    const PixelGeometry& g = grid.geometry;
+    for (int32_t row = g.firstRow; row < g.endRow; ++row) {
+        for (int32_t column = g.firstColumn; column < g.endColumn; ++column) {
+            const uint8_t* from = grid.dest.data() + (row - g.firstRow) * g.destStride +
+                                  (column - g.firstColumn) * g.destPixelBytes;
+            std::copy(from, from + 3, &out.rgb[(static_cast<size_t>(row) * out.width + column) * 3]);
+        }
+    }
+}
+
+void fillSource(SampleGrid& grid, const Picture& picture, int32_t left, int32_t top,
+                int32_t width, int32_t height) {
+    const PixelGeometry& g = grid.geometry;
+    for (int32_t row = 0; row < g.rows; ++row) {
+        for (int32_t column = 0; column < g.columns; ++column) {
+            // The picture is stretched over the rectangle, nearest pixel.
+            const int64_t px = int64_t(grid.xCoords[column] - left) * picture.width / width;
+            const int64_t py = int64_t(grid.yCoords[row] - top) * picture.height / height;
+            const uint8_t* from = &picture.rgb[(py * picture.width + px) * 3];
+            uint8_t* to = grid.sourcePixel(row, column);
+            std::copy(from, from + 3, to);
+            if (g.sourcePixelBytes == 4) to[3] = 255;
+        }
+    }
+}
+
+// A selection mask for colour filters: full on the left, fading to nothing on the right.
+void fillMaskRamp(SampleGrid& grid) {
+    const PixelGeometry& g = grid.geometry;
+    for (int32_t row = 0; row < g.rows; ++row)
+        for (int32_t column = 0; column < g.columns; ++column)
+            grid.mask[row * g.maskStride + column] =
+                static_cast<uint8_t>(g.columns > 1 ? 255 - column * 255 / (g.columns - 1) : 255);
+}
+
+}  // namespace
+
+RenderResult render(const Plugin& plugin, const RenderOptions& options) {
+    RenderResult result;
+    if (options.width <= 0 || options.height <= 0 || options.step <= 0) {
+        result.error = "picture size and step must be positive";
+        return result;
+    }
+    if (options.left + options.width > 32767 || options.top + options.height > 32767 ||
+        options.left < -32768 || options.top < -32768) {
+        result.error = "picture rectangle must fit 16-bit coordinates";
+        return result;
+    }
+    const Declarations declared = readDeclarations(plugin);
+
+    HostRecords records;
+    const int32_t right = options.left + options.width, bottom = options.top + options.height;
+    records.setPicture(options.left, options.top, right, bottom);
+    if (options.useDefaultSliders) {
+        for (int i = 0; i < 7; ++i)
+            records.sliders()[i] = static_cast<uint8_t>(declared.sliders[i].defaultSetting);
+    } else {
+        records.setSliders(options.sliders);
+    }
+    records.settings().tileSize = options.tileSize;
+    records.settings().partMargin = options.partMargin;
+    records.state().maskEnabled = options.maskEnabled ? 1 : 0;
+    std::copy(options.borderColor.begin(), options.borderColor.end(), records.state().borderColor);
+    records.state().rangeCount = 1;
+
+    SampleGrid grid = makeGrid(coordinateRun(options.left, right, options.step),
+                               coordinateRun(options.top, bottom, options.step),
+                               options.pixelBytes, options.pixelBytes);
+    const Picture fallback = options.source ? Picture{} : testPicture(options.width, options.height);
+    const Picture& source = options.source ? *options.source : fallback;
+    fillSource(grid, source, options.left, options.top, options.width, options.height);
+    if (options.maskEnabled) fillMaskRamp(grid);
+
+    const int32_t columns = grid.geometry.columns, rows = grid.geometry.rows;
+    Picture& out = result.picture;
+    out.width = columns;
+    out.height = rows;
+    out.rgb.assign(static_cast<size_t>(columns) * rows * 3, 0);
+
+    if (declared.classWord & kHasComputeBorder) {
+        std::vector<uint8_t> mask(static_cast<size_t>(columns) * rows, 0);
+        plugin.call.computeBorder(&records.context(), &grid.geometry, mask.data());
+        for (size_t k = 0; k < mask.size(); ++k) {
+            const uint8_t* from = grid.source.data() + k * options.pixelBytes;
+            for (int c = 0; c < 3; ++c)
+                out.rgb[k * 3 + c] = static_cast<uint8_t>(
+                    (from[c] * mask[k] + options.borderColor[c] * (255 - mask[k]) + 127) / 255);
+        }
+        result.parts = 1;
+    } else if (!plugin.call.startSrcRect(&records.context())) {
+        callFilter(plugin, records, grid);
+        copyRange(grid, out);
+        result.parts = 1;
+    } else {
+        // Every part must move on; a walk longer than one part per sample has gone astray.
+        const int64_t partLimit = int64_t(columns) * rows + 2;
+        bool more = true;
+        while (more) {
+            const Rect16 part = records.settings().partRect;
+            grid.setRange(countBefore(grid.xCoords, part.left), countBefore(grid.xCoords, part.right),
+                          countBefore(grid.yCoords, part.top), countBefore(grid.yCoords, part.bottom));
+            callFilter(plugin, records, grid);
+            copyRange(grid, out);
+            if (result.parts == 0)
+                plugin.call.startDstRect(&records.context());
+            else
+                plugin.call.nextDstRect(&records.context());
+            if (++result.parts > partLimit) {
+                result.error = "the plug-in's parts do not cover the picture";
+                return result;
+            }
+            more = plugin.call.nextSrcRect(&records.context()) != 0;
+        }
+    }
+    std::copy(records.sliders(), records.sliders() + 7, result.slidersAfter.begin());
+    return result;
+}
+
+}  // namespace kuvhost

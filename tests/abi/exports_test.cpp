@@ -1,0 +1,128 @@
+// What every built plug-in must answer through its exports, whatever its effect.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "tests/support/plugin_fixture.h"
+#include "tests/support/stack_probe.h"
+
+using namespace kuvhost;
+
+namespace {
+
+class EveryPlugin : public ::testing::TestWithParam<std::string> {};
+
+std::string testName(const ::testing::TestParamInfo<std::string>& info) {
+    std::string name = info.param;
+    for (char& c : name)
+        if (c == '-') c = '_';
+    return name;
+}
+
+}  // namespace
+
+TEST_P(EveryPlugin, EachExportRemovesExactlyItsOwnArguments) {
+    PluginHandle plugin = kuvtest::loadBuiltPlugin(GetParam());
+    ASSERT_TRUE(plugin);
+    // Records a pattern or border export can safely read: an empty picture, zero sliders.
+    HostRecords records;
+    records.settings().tileSize = 8;
+    SampleGrid grid = makeGrid({}, {}, 3, 3);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(FilterParams));
+    auto* params = static_cast<FilterParams*>(GlobalLock(block));
+    params->context = &records.context();
+    params->grid = &grid.geometry;
+    GlobalUnlock(block);
+    char text[256] = {};
+    uint8_t mask[4] = {};
+
+    const uint32_t context = reinterpret_cast<uintptr_t>(&records.context());
+    for (int k = 0; k < 21; ++k) {
+        SCOPED_TRACE(kExportNames[k]);
+        uint32_t arguments[3] = {context, 0, 0};
+        if (k == 2) {   // KUV_computeBorder
+            arguments[1] = reinterpret_cast<uintptr_t>(&grid.geometry);
+            arguments[2] = reinterpret_cast<uintptr_t>(mask);
+        } else if (k == 3) {   // KUV_filter
+            arguments[0] = reinterpret_cast<uintptr_t>(block);
+        } else if (k == 12) {   // KUV_nameText
+            arguments[0] = reinterpret_cast<uintptr_t>(text);
+        } else if (k == 18) {   // KUV_sliderDescription
+            arguments[0] = 0;
+            arguments[1] = reinterpret_cast<uintptr_t>(text);
+        } else if (k >= 19) {   // slider index
+            arguments[0] = 0;
+        }
+        const int32_t count = kExportArgumentBytes[k] / 4;
+        EXPECT_EQ(bytesRemovedByCallee(plugin->exports[k], arguments, count),
+                  kExportArgumentBytes[k]);
+    }
+    GlobalFree(block);
+}
+
+TEST_P(EveryPlugin, AnswersTheFixedDeclarations) {
+    PluginHandle plugin = kuvtest::loadBuiltPlugin(GetParam());
+    ASSERT_TRUE(plugin);
+    const Declarations declared = readDeclarations(*plugin);
+    EXPECT_EQ(declared.version, 2);
+    EXPECT_EQ(declared.totalSize, 0);
+    EXPECT_LE(declared.name.size(), 31u);
+    const bool known = declared.name.rfind("Pattern: ", 0) == 0 ||
+                       declared.name.rfind("Color: ", 0) == 0 ||
+                       declared.name.rfind("Border: ", 0) == 0;
+    EXPECT_TRUE(known) << declared.name;
+    for (const SliderInfo& slider : declared.sliders) {
+        EXPECT_LE(slider.label.size(), 19u);
+        EXPECT_TRUE(slider.active == 0 || slider.active == 1);
+        EXPECT_GE(slider.defaultSetting, 0);
+        EXPECT_LE(slider.defaultSetting, 255);
+    }
+    // The class word agrees with what the plug-in declares elsewhere.
+    EXPECT_EQ((declared.classWord & kHasRectWidth) != 0, declared.rectWidth == 20);
+    EXPECT_EQ((declared.classWord & kIsBorder) != 0, declared.name.rfind("Border: ", 0) == 0);
+    EXPECT_NE((declared.classWord & kHasFilter) != 0, (declared.classWord & kHasComputeBorder) != 0);
+    for (int32_t ignored : {0, 1, -1}) {
+        EXPECT_EQ(plugin->call.nameBitmap(ignored), 0);
+        EXPECT_EQ(plugin->call.icon(ignored), 0);
+        EXPECT_EQ(plugin->call.infoBitmap(ignored), 0);
+        EXPECT_EQ(plugin->call.infoText(ignored), 0);
+        EXPECT_EQ(plugin->call.special(ignored), 0);
+        EXPECT_EQ(plugin->call.margin(ignored), declared.margin);
+        EXPECT_EQ(plugin->call.rectwidth(ignored), declared.rectWidth);
+    }
+}
+
+TEST_P(EveryPlugin, AnswersSlidersBeyondTheTableWithFehler) {
+    PluginHandle plugin = kuvtest::loadBuiltPlugin(GetParam());
+    ASSERT_TRUE(plugin);
+    for (uint32_t index : {7u, 8u, 255u, 0x80000000u, 0xFFFFFFFFu}) {
+        char text[32];
+        std::memset(text, 'x', sizeof text);
+        EXPECT_EQ(plugin->call.sliderDescription(index, text), 0);
+        EXPECT_STREQ(text, "FEHLER");
+        EXPECT_EQ(plugin->call.sliderDefaultSetting(index), 0);
+        EXPECT_EQ(plugin->call.sliderIsActive(index), 0);
+    }
+}
+
+TEST_P(EveryPlugin, CopiesTextsWithTheirTerminatorOnly) {
+    PluginHandle plugin = kuvtest::loadBuiltPlugin(GetParam());
+    ASSERT_TRUE(plugin);
+    char text[64];
+    std::memset(text, 'x', sizeof text);
+    plugin->call.nameText(text);
+    const size_t length = std::strlen(text);
+    EXPECT_EQ(text[length + 1], 'x');
+}
+
+INSTANTIATE_TEST_SUITE_P(Built, EveryPlugin, ::testing::ValuesIn(kuvtest::builtPlugins()), testName);
+
+TEST(PluginLoading, RejectsFilesThatAreNoPlugin) {
+    std::string error;
+    EXPECT_FALSE(loadPlugin(kuvtest::pluginPath("no-such-plugin"), error));
+    EXPECT_NE(error, "");
+    error.clear();
+    // The kernel stand-in is a shared library but lacks the exports.
+    EXPECT_FALSE(loadPlugin(std::string(KUV_PLUGIN_DIR) + "/libkuvkernel.so", error));
+    EXPECT_NE(error.find("KUV_version"), std::string::npos) << error;
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <cstdint>
+
+extern "C" int32_t bytesRemovedByCallee(const void* function, const uint32_t* arguments,
+                                        int32_t count);
