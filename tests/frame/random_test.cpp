@@ -26,7 +26,6 @@ TEST(Rand, KeepsOneStatePerThread) {
 }
 
 TEST(Rand, ReturnsBitsSixteenToThirtyOfTheState) {
-    // The state 0x7FFF0000 + ... : after seeding with s the next state is s * 214013 + 2531011.
     const uint32_t seed = 0xDEADBEEFu;
     kuv::srand(seed);
     const uint32_t next = seed * 214013u + 2531011u;
@@ -45,15 +44,25 @@ TEST(RandomInRange, MapsTheDrawOntoTheBounds) {
     EXPECT_EQ(kuv::rand(), 18467);
 }
 
+namespace {
+// The seed whose next state is `next`: the generator's multiplier is odd, so it inverts.
+uint32_t seedBefore(uint32_t next) {
+    uint32_t inverse = 214013u;
+    for (int i = 0; i < 5; ++i) inverse *= 2u - 214013u * inverse;   // Newton steps mod 2^32
+    return (next - 2531011u) * inverse;
+}
+}  // namespace
+
 TEST(RandomInRange, ReachesTheUpperBoundOnlyForTheLargestDraw) {
-    // Find seeds whose next draw is 0 and 32767 by solving the generator backwards.
-    for (uint32_t seed = 0; seed < 200000; ++seed) {
-        const uint32_t next = seed * 214013u + 2531011u;
-        const int32_t r = int32_t((next >> 16) & 0x7FFF);
-        kuv::srand(seed);
-        const int32_t value = randomInRange(0, 255);
-        if (r == 32767) EXPECT_EQ(value, 255);
-        else EXPECT_LT(value, 255);
-        if (r == 0) EXPECT_EQ(value, 0);
+    const struct {
+        uint32_t nextState;
+        int32_t draw, value;
+    } cases[] = {{0x7FFF0000u, 32767, 255}, {0x7FFE0000u, 32766, 254}, {0x00000000u, 0, 0},
+                 {0x8000FFFFu, 0, 0}};
+    for (const auto& c : cases) {
+        kuv::srand(seedBefore(c.nextState));
+        EXPECT_EQ(randomInRange(0, 255), c.value) << std::hex << c.nextState;
+        kuv::srand(seedBefore(c.nextState));
+        EXPECT_EQ(kuv::rand(), c.draw);
     }
 }
