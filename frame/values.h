@@ -43,6 +43,10 @@ inline void forceSlider(const HostContext* context, int index) {
     uint8_t* values = sliderValues(context);
     if (values[index] == 0) values[index] = 1;
 }
+// Sliders first .. last, in index order.
+inline void forceSliders(const HostContext* context, int first, int last) {
+    for (int index = first; index <= last; ++index) forceSlider(context, index);
+}
 
 struct PictureSize {
     int32_t left, top, right, bottom, width, height;

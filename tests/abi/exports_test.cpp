@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "tests/support/plugin_fixture.h"
-#include "tests/support/stack_probe.h"
+#include "tests/support/export_probe.h"
 
 using namespace kuvhost;
 
@@ -24,40 +24,9 @@ std::string testName(const ::testing::TestParamInfo<std::string>& info) {
 TEST_P(EveryPlugin, EachExportRemovesExactlyItsOwnArguments) {
     PluginHandle plugin = kuvtest::loadBuiltPlugin(GetParam());
     ASSERT_TRUE(plugin);
-    // Records a pattern or border export can safely read: an empty picture, zero sliders.
-    HostRecords records;
-    records.settings().tileSize = 8;
-    SampleGrid grid = makeGrid({}, {}, 3, 3);
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(FilterParams));
-    auto* params = static_cast<FilterParams*>(GlobalLock(block));
-    params->context = &records.context();
-    params->grid = &grid.geometry;
-    GlobalUnlock(block);
-    char text[256] = {};
-    uint8_t mask[4] = {};
-
-    const uint32_t context = reinterpret_cast<uintptr_t>(&records.context());
-    for (int k = 0; k < 21; ++k) {
-        SCOPED_TRACE(kExportNames[k]);
-        uint32_t arguments[3] = {context, 0, 0};
-        if (k == 2) {   // KUV_computeBorder
-            arguments[1] = reinterpret_cast<uintptr_t>(&grid.geometry);
-            arguments[2] = reinterpret_cast<uintptr_t>(mask);
-        } else if (k == 3) {   // KUV_filter
-            arguments[0] = reinterpret_cast<uintptr_t>(block);
-        } else if (k == 12) {   // KUV_nameText
-            arguments[0] = reinterpret_cast<uintptr_t>(text);
-        } else if (k == 18) {   // KUV_sliderDescription
-            arguments[0] = 0;
-            arguments[1] = reinterpret_cast<uintptr_t>(text);
-        } else if (k >= 19) {   // slider index
-            arguments[0] = 0;
-        }
-        const int32_t count = kExportArgumentBytes[k] / 4;
-        EXPECT_EQ(bytesRemovedByCallee(plugin->exports[k], arguments, count),
-                  kExportArgumentBytes[k]);
-    }
-    GlobalFree(block);
+    kuvtest::ExportProbe probe;
+    for (int k = 0; k < 21; ++k)
+        EXPECT_EQ(probe.bytesRemoved(*plugin, k), kExportArgumentBytes[k]) << kExportNames[k];
 }
 
 TEST_P(EveryPlugin, AnswersTheFixedDeclarations) {

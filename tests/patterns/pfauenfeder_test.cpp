@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "tests/support/plugin_fixture.h"
+
+using namespace kuvtest;
+
+namespace {
+
+using Bytes = std::array<uint8_t, 4>;
+using Sliders = std::array<uint8_t, 7>;
+
+constexpr Sliders kDefaults{1, 192, 192, 192, 1, 1, 1};
+
+struct Pfauenfeder : ::testing::Test {
+    kuvhost::PluginHandle plugin = loadBuiltPlugin("pfauenfeder");
+    const Rect picture{0, 0, 640, 480};
+};
+
+}  // namespace
+
+TEST_F(Pfauenfeder, Declarations) {
+    ASSERT_TRUE(plugin);
+    expectDeclarations(*plugin, {"Pattern: Pfauenfeder", 316, 0, 0,
+                                 {{{"Muster", 1, 1},
+                                   {"Rot", 1, 192},
+                                   {"Gr\xfcn", 1, 192},
+                                   {"Blau", 1, 192},
+                                   {"ROT", 0, 1},
+                                   {"GR\xdcN", 0, 1},
+                                   {"BLAU", 0, 1}}}});
+    EXPECT_EQ(plugin->call.partSize(nullptr), 0);
+}
+
+TEST_F(Pfauenfeder, WorkedSamples) {
+    ASSERT_TRUE(plugin);
+    struct Case {
+        Sliders sliders;
+        int32_t x, y;
+        Bytes bytes;
+    } cases[] = {
+        // Every band 0: byte 2 = (100 − 192) / 25 − 192 + 355 = 160.
+        {kDefaults, 0, 0, {0, 0, 160, 255}},
+        // The centre: h = 192, g = 18 for all three bands.
+        {kDefaults, 320, 240, {54, 53, 55, 255}},
+        // rx = ry = 254.
+        {kDefaults, 639, 479, {225, 196, 0, 255}},
+        // Every colour slider at 128: g = 80.
+        {{1, 128, 128, 128, 128, 128, 128}, 0, 0, {255, 38, 164, 255}},
+        // Beyond the picture the ramps pass 255 and below 0; only the final clamp limits them.
+        {kDefaults, 1280, 0, {255, 0, 0, 255}},
+        {kDefaults, -640, -480, {0, 0, 255, 255}},
+    };
+    for (const Case& c : cases) {
+        Sliders sliders = c.sliders;
+        EXPECT_EQ(paintSample(*plugin, picture, sliders, c.x, c.y), c.bytes) << c.x << "," << c.y;
+        EXPECT_EQ(sliders, c.sliders);   // nothing is forced
+    }
+}
+
+TEST_F(Pfauenfeder, BandProductWrapsAtThirtyTwoBits) {
+    ASSERT_TRUE(plugin);
+    // S0 = 255 (d = 257), Y = 0, W = 32767 (rx = 22 at both X): S4 = 88 makes g0 = h0, and byte 0
+    // = (355 − 22 − 255) × 88 / 25 − 255 + h0 + 22 + 100 = 141 + h0.
+    // X = 2890: 2890² × 257 = 2146489700, / 60 = 35774828, % 256 = 108.
+    // X = 2891: 2891² × 257 wraps to −2146991879, / 60 = −35783197, |…| % 256 = 29
+    // (without the wrap it would be 38).
+    const Sliders sliders{255, 255, 128, 128, 88, 128, 128};
+    const Rect wide{0, 0, 32767, 32767};
+    Sliders s = sliders;
+    EXPECT_EQ(paintSample(*plugin, wide, s, 2890, 0)[0], 141 + 108);
+    s = sliders;
+    EXPECT_EQ(paintSample(*plugin, wide, s, 2891, 0)[0], 141 + 29);
+}
+
+TEST_F(Pfauenfeder, ExtremeCoordinatesStayDefined) {
+    ASSERT_TRUE(plugin);
+    // Sums, products and the ramp's −255 × X all wrap here; the call must simply complete.
+    for (const auto& [x, y] : {std::pair{INT_MIN, INT_MAX}, std::pair{INT_MAX, INT_MIN},
+                               std::pair{INT_MIN, INT_MIN}, std::pair{46341, -46341}}) {
+        for (const Rect rect : {picture, Rect{0, 0, -1, -1}, Rect{32767, 32767, -32768, -32768}}) {
+            Sliders sliders{255, 0, 255, 0, 255, 255, 255};
+            paintSample(*plugin, rect, sliders, x, y);
+        }
+    }
+}
+
+TEST_F(Pfauenfeder, UsesCoordinatesAsGiven) {
+    ASSERT_TRUE(plugin);
+    // Moving the picture's left and top leaves W and H and every sample's bytes alone.
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{320, 240}, std::pair{639, 479}}) {
+        Sliders atOrigin = kDefaults, shifted = kDefaults;
+        EXPECT_EQ(paintSample(*plugin, {100, 50, 740, 530}, shifted, x, y),
+                  paintSample(*plugin, picture, atOrigin, x, y));
+    }
+}
+
+TEST_F(Pfauenfeder, FlatPictureWritesNothing) {
+    ASSERT_TRUE(plugin);
+    for (const Rect flat : {Rect{0, 0, 0, 480}, Rect{10, 20, 650, 20}}) {
+        kuvhost::HostRecords records;
+        records.setPicture(flat.left, flat.top, flat.right, flat.bottom);
+        records.setSliders(kDefaults);
+        kuvhost::SampleGrid grid = kuvhost::makeGrid({0, 5, 10}, {0, 5}, 4, 4);
+        grid.dest.assign(grid.dest.size(), 0xAB);
+        EXPECT_EQ(kuvhost::callFilter(*plugin, records, grid), 0);
+        EXPECT_EQ(grid.dest, std::vector<uint8_t>(grid.dest.size(), 0xAB));
+    }
+}
+
+TEST_F(Pfauenfeder, ThreeBytePixelsLeaveTheFourthByteAlone) {
+    ASSERT_TRUE(plugin);
+    kuvhost::HostRecords records;
+    records.setPicture(0, 0, 640, 480);
+    records.setSliders(kDefaults);
+    kuvhost::SampleGrid grid = kuvhost::makeGrid({0, 320}, {240}, 3, 3);
+    grid.setRange(1, 2, 0, 1);
+    grid.dest.assign(grid.dest.size() + 1, 0xAB);   // one guard byte after the range
+    EXPECT_EQ(kuvhost::callFilter(*plugin, records, grid), 0);
+    EXPECT_EQ(grid.dest, (std::vector<uint8_t>{54, 53, 55, 0xAB}));
+}
