@@ -11,12 +11,6 @@ using Sliders = std::array<uint8_t, 7>;
 
 constexpr Sliders kDefaults{128, 128, 128, 128, 64, 128, 64};
 
-Sliders slidersOf(kuvhost::HostRecords& records) {
-    Sliders values{};
-    std::copy(records.sliders(), records.sliders() + 7, values.begin());
-    return values;
-}
-
 struct BenzinAufWasser : ::testing::Test {
     kuvhost::PluginHandle plugin = loadBuiltPlugin("benzin-auf-wasser");
     const Rect picture{0, 0, 640, 480};
@@ -39,11 +33,7 @@ TEST_F(BenzinAufWasser, Declarations) {
 
 TEST_F(BenzinAufWasser, WorkedSamples) {
     ASSERT_TRUE(plugin);
-    struct Case {
-        Sliders sliders;
-        int32_t x, y;
-        Bytes bytes;
-    } cases[] = {
+    const SampleCase cases[] = {
         // m = 40 * fss(fss(0) + fs(0)) = 40 * fss(1020); u = |fs(fss(0) + fs(0)) / 2| = 12.
         {kDefaults, 0, 0, {122, 106, 122, 255}},
         // u = 353.
@@ -55,10 +45,7 @@ TEST_F(BenzinAufWasser, WorkedSamples) {
         // Far out every S × coordinate wraps at 32 bits before the division by 50.
         {{255, 255, 255, 255, 64, 128, 64}, 20000003, -30000001, {146, 112, 146, 255}},
     };
-    for (const Case& c : cases) {
-        Sliders sliders = c.sliders;
-        EXPECT_EQ(paintSample(*plugin, picture, sliders, c.x, c.y), c.bytes) << c.x << "," << c.y;
-    }
+    expectSamples(*plugin, picture, cases);
 }
 
 TEST_F(BenzinAufWasser, NoByteExceeds204) {
@@ -72,46 +59,27 @@ TEST_F(BenzinAufWasser, NoByteExceeds204) {
 TEST_F(BenzinAufWasser, ForcesSliderZeroPerCallAndAllSlidersPerSample) {
     ASSERT_TRUE(plugin);
     // A call without samples forces S0 alone.
-    kuvhost::HostRecords records;
-    records.setSliders({0, 0, 0, 0, 0, 0, 0});
-    kuvhost::SampleGrid grid = kuvhost::makeGrid({0, 1}, {0, 1}, 4, 4);
-    grid.setRange(0, 2, 1, 1);
-    grid.dest.assign(8, 0xAB);
-    EXPECT_EQ(kuvhost::callFilter(*plugin, records, grid), 0);
-    EXPECT_EQ(grid.dest, std::vector<uint8_t>(8, 0xAB));
-    EXPECT_EQ(slidersOf(records), (Sliders{1, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(slidersAfterEmptyRange(*plugin, kUnsetPicture, {0, 0, 0, 0, 0, 0, 0}, {0, 2, 1, 1}),
+              (Sliders{1, 0, 0, 0, 0, 0, 0}));
 
     // One sample forces all seven and paints as sliders at 1 (X and Y past 50 so S0 .. S3 matter).
-    Sliders zeros{0, 0, 0, 0, 0, 0, 0};
-    Sliders ones{1, 1, 1, 1, 1, 1, 1};
-    EXPECT_EQ(paintSample(*plugin, picture, zeros, 123, 77), (Bytes{144, 144, 144, 255}));
-    EXPECT_EQ(paintSample(*plugin, picture, ones, 123, 77), (Bytes{144, 144, 144, 255}));
-    EXPECT_EQ(zeros, ones);
+    EXPECT_EQ(expectPaintsAsForced(*plugin, picture, {0, 0, 0, 0, 0, 0, 0}, {1, 1, 1, 1, 1, 1, 1},
+                                   123, 77),
+              (Bytes{144, 144, 144, 255}));
 }
 
 TEST_F(BenzinAufWasser, ThreeBytePixelsLeaveTheFourthByteAlone) {
     ASSERT_TRUE(plugin);
-    kuvhost::HostRecords records;
-    records.setSliders(kDefaults);
-    kuvhost::SampleGrid grid = kuvhost::makeGrid({0, 100}, {50}, 3, 3);
-    grid.dest.assign(grid.dest.size() + 1, 0xAB);   // one guard byte after the range
-    EXPECT_EQ(kuvhost::callFilter(*plugin, records, grid), 0);
-    // Pixels 3 bytes apart; the guard byte after the last one is not touched.
-    EXPECT_EQ(grid.dest, (std::vector<uint8_t>{105, 105, 105, 60, 201, 60, 0xAB}));
+    // Pixels 3 bytes apart.
+    EXPECT_EQ(paintGuarded(*plugin, kUnsetPicture, kDefaults, {0, 100}, {50}, 3),
+              (std::vector<uint8_t>{105, 105, 105, 60, 201, 60}));
 }
 
 TEST_F(BenzinAufWasser, CoarseOffsetTilesPaintWhatSingleSamplesPaint) {
     ASSERT_TRUE(plugin);
     // Step 2 over a picture left of and above the origin; zero sliders read 1 after the walk.
     const Sliders sliders{0, 200, 0, 90, 0, 128, 40};
-    const kuvhost::RenderResult tiled = renderWith(*plugin, 80, 60, sliders, 2, -40, -30);
+    const kuvhost::RenderResult tiled =
+        expectCoarseGridMatchesSamples(*plugin, {-40, -30, 40, 30}, sliders, 2);
     EXPECT_EQ(tiled.slidersAfter, (Sliders{1, 200, 1, 90, 1, 128, 40}));
-    for (int32_t row = 0; row < tiled.picture.height; ++row)
-        for (int32_t column = 0; column < tiled.picture.width; ++column) {
-            Sliders single = sliders;
-            const Bytes expected = paintSample(*plugin, {-40, -30, 40, 30}, single, -40 + 2 * column, -30 + 2 * row);
-            for (int c = 0; c < 3; ++c)
-                ASSERT_EQ(tiled.picture.rgb[(row * tiled.picture.width + column) * 3 + c], expected[c])
-                    << row << "," << column;
-        }
 }

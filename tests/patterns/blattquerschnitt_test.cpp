@@ -33,12 +33,7 @@ TEST_F(Blattquerschnitt, Declarations) {
 
 TEST_F(Blattquerschnitt, WorkedSamples) {
     ASSERT_TRUE(plugin);
-    struct Case {
-        Rect rect;
-        Sliders sliders;
-        int32_t x, y;
-        Bytes bytes;
-    } cases[] = {
+    const SampleInPictureCase cases[] = {
         // The origin, whatever the rectangle: s = 2 × 85 + 256 = 426, k × s = 1704,
         // fixedSine = −878, % 261 = −95.
         {picture, kDefaults, 0, 0, {0, 0, 81, 255}},
@@ -52,11 +47,7 @@ TEST_F(Blattquerschnitt, WorkedSamples) {
         // S1 = 255: k = 7, fixedSine(2331) = 1010, % 261 = 227.
         {picture, {128, 255, 128, 128, 107, 149, 192}, 100, 50, {185, 155, 241, 255}},
     };
-    for (const Case& c : cases) {
-        Sliders sliders = c.sliders;
-        EXPECT_EQ(paintSample(*plugin, c.rect, sliders, c.x, c.y), c.bytes) << c.x << "," << c.y;
-        EXPECT_EQ(sliders, c.sliders);
-    }
+    expectSamples(*plugin, cases, SlidersAfter::Unchanged);
 }
 
 TEST_F(Blattquerschnitt, ForcesBeforeReading) {
@@ -67,38 +58,26 @@ TEST_F(Blattquerschnitt, ForcesBeforeReading) {
     EXPECT_EQ(paintSample(*plugin, picture, sliders, 100, 50), (Bytes{0, 0, 74, 255}));
     EXPECT_EQ(sliders[2], 1);
     // S0 and S1 give the same slope and factor for 0 and 1, and read 1 afterwards.
-    Sliders forced{0, 0, 1, 0, 128, 128, 128}, ones{1, 1, 1, 0, 128, 128, 128};
-    EXPECT_EQ(paintSample(*plugin, picture, forced, 100, 50), paintSample(*plugin, picture, ones, 100, 50));
-    EXPECT_EQ(forced, ones);
+    expectPaintsAsForced(*plugin, picture, {0, 0, 1, 0, 128, 128, 128}, {1, 1, 1, 0, 128, 128, 128},
+                         100, 50);
 
     // A call without samples forces S0 only.
-    kuvhost::HostRecords records;
-    records.setPicture(0, 0, 400, 300);
-    records.setSliders({0, 0, 0, 0, 0, 0, 0});
-    kuvhost::SampleGrid grid = kuvhost::makeGrid({0, 1}, {0, 1}, 4, 4);
-    grid.setRange(0, 2, 2, 2);
-    grid.dest.assign(8, 0xAB);
-    EXPECT_EQ(kuvhost::callFilter(*plugin, records, grid), 0);
-    EXPECT_EQ(grid.dest, std::vector<uint8_t>(8, 0xAB));
-    EXPECT_EQ(records.sliders()[0], 1);
-    EXPECT_EQ(records.sliders()[1], 0);
-    EXPECT_EQ(records.sliders()[2], 0);
+    const Sliders after =
+        slidersAfterEmptyRange(*plugin, picture, {0, 0, 0, 0, 0, 0, 0}, {0, 2, 2, 2});
+    EXPECT_EQ(after[0], 1);
+    EXPECT_EQ(after[1], 0);
+    EXPECT_EQ(after[2], 0);
 }
 
 TEST_F(Blattquerschnitt, FlatPictureWritesNothingAfterTheOnceForcing) {
     ASSERT_TRUE(plugin);
     for (const Rect flat : {Rect{0, 0, 0, 300}, Rect{10, 20, 410, 20}}) {
-        kuvhost::HostRecords records;
-        records.setPicture(flat.left, flat.top, flat.right, flat.bottom);
-        records.setSliders({0, 0, 0, 128, 107, 149, 192});
-        kuvhost::SampleGrid grid = kuvhost::makeGrid({0, 5, 10}, {0, 5}, 4, 4);
-        grid.dest.assign(grid.dest.size(), 0xAB);
-        EXPECT_EQ(kuvhost::callFilter(*plugin, records, grid), 0);
-        EXPECT_EQ(grid.dest, std::vector<uint8_t>(grid.dest.size(), 0xAB));
+        const Sliders after =
+            slidersAfterUnpaintedPicture(*plugin, flat, {0, 0, 0, 128, 107, 149, 192});
         // No sample was produced, so only the once-per-call forcing took place.
-        EXPECT_EQ(records.sliders()[0], 1);
-        EXPECT_EQ(records.sliders()[1], 0);
-        EXPECT_EQ(records.sliders()[2], 0);
+        EXPECT_EQ(after[0], 1);
+        EXPECT_EQ(after[1], 0);
+        EXPECT_EQ(after[2], 0);
     }
 }
 
@@ -118,12 +97,6 @@ TEST_F(Blattquerschnitt, SliderProductsWrapOnTallPictures) {
 
 TEST_F(Blattquerschnitt, ThreeBytePixelsLeaveTheFourthByteAlone) {
     ASSERT_TRUE(plugin);
-    kuvhost::HostRecords records;
-    records.setPicture(0, 0, 400, 300);
-    records.setSliders(kDefaults);
-    kuvhost::SampleGrid grid = kuvhost::makeGrid({0, 100}, {50}, 3, 3);
-    grid.setRange(1, 2, 0, 1);
-    grid.dest.assign(grid.dest.size() + 1, 0xAB);   // one guard byte after the range
-    EXPECT_EQ(kuvhost::callFilter(*plugin, records, grid), 0);
-    EXPECT_EQ(grid.dest, (std::vector<uint8_t>{147, 136, 222, 0xAB}));
+    EXPECT_EQ(paintGuarded(*plugin, picture, kDefaults, {0, 100}, {50}, 3, DestRange{1, 2, 0, 1}),
+              (std::vector<uint8_t>{147, 136, 222}));
 }

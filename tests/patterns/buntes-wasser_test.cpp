@@ -11,12 +11,6 @@ using Sliders = std::array<uint8_t, 7>;
 
 constexpr Sliders kDefaults{128, 85, 85, 128, 64, 128, 192};
 
-Sliders slidersOf(kuvhost::HostRecords& records) {
-    Sliders values{};
-    std::copy(records.sliders(), records.sliders() + 7, values.begin());
-    return values;
-}
-
 struct BuntesWasser : ::testing::Test {
     kuvhost::PluginHandle plugin = loadBuiltPlugin("buntes-wasser");
     const Rect picture{0, 0, 640, 480};
@@ -39,11 +33,7 @@ TEST_F(BuntesWasser, Declarations) {
 
 TEST_F(BuntesWasser, WorkedSamples) {
     ASSERT_TRUE(plugin);
-    struct Case {
-        Sliders sliders;
-        int32_t x, y;
-        Bytes bytes;
-    } cases[] = {
+    const SampleCase cases[] = {
         // u = 1023, t = 838, w = 186.
         {kDefaults, 0, 0, {58, 186, 255, 255}},
         // w = 85.
@@ -56,54 +46,32 @@ TEST_F(BuntesWasser, WorkedSamples) {
         // Far out every S × coordinate wraps at 32 bits before the division by 50.
         {{255, 255, 255, 255, 64, 128, 192}, 20000003, -30000001, {0, 15, 143, 255}},
     };
-    for (const Case& c : cases) {
-        Sliders sliders = c.sliders;
-        EXPECT_EQ(paintSample(*plugin, picture, sliders, c.x, c.y), c.bytes) << c.x << "," << c.y;
-    }
+    expectSamples(*plugin, picture, cases);
 }
 
 TEST_F(BuntesWasser, ForcesAllSlidersOncePerCall) {
     ASSERT_TRUE(plugin);
     // Even a call without samples forces all seven.
-    kuvhost::HostRecords records;
-    records.setSliders({0, 0, 0, 0, 0, 0, 0});
-    kuvhost::SampleGrid grid = kuvhost::makeGrid({0, 1}, {0, 1}, 4, 4);
-    grid.setRange(1, 1, 0, 2);
-    grid.dest.assign(8, 0xAB);
-    EXPECT_EQ(kuvhost::callFilter(*plugin, records, grid), 0);
-    EXPECT_EQ(grid.dest, std::vector<uint8_t>(8, 0xAB));
-    EXPECT_EQ(slidersOf(records), (Sliders{1, 1, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(slidersAfterEmptyRange(*plugin, kUnsetPicture, {0, 0, 0, 0, 0, 0, 0}, {1, 1, 0, 2}),
+              (Sliders{1, 1, 1, 1, 1, 1, 1}));
 
     // Frequencies at 0 paint as at 1 (X and Y past 50, so the difference shows).
-    Sliders zeros{0, 0, 0, 0, 128, 128, 128};
-    Sliders ones{1, 1, 1, 1, 128, 128, 128};
-    EXPECT_EQ(paintSample(*plugin, picture, zeros, 123, 77), (Bytes{185, 185, 185, 255}));
-    EXPECT_EQ(paintSample(*plugin, picture, ones, 123, 77), (Bytes{185, 185, 185, 255}));
-    EXPECT_EQ(zeros, ones);
+    EXPECT_EQ(expectPaintsAsForced(*plugin, picture, {0, 0, 0, 0, 128, 128, 128},
+                                   {1, 1, 1, 1, 128, 128, 128}, 123, 77),
+              (Bytes{185, 185, 185, 255}));
 }
 
 TEST_F(BuntesWasser, ThreeBytePixelsLeaveTheFourthByteAlone) {
     ASSERT_TRUE(plugin);
-    kuvhost::HostRecords records;
-    records.setSliders(kDefaults);
-    kuvhost::SampleGrid grid = kuvhost::makeGrid({0, 100}, {50}, 3, 3);
-    grid.dest.assign(grid.dest.size() + 1, 0xAB);   // one guard byte after the range
-    EXPECT_EQ(kuvhost::callFilter(*plugin, records, grid), 0);
-    EXPECT_EQ(grid.dest, (std::vector<uint8_t>{0, 74, 202, 0, 85, 213, 0xAB}));
+    EXPECT_EQ(paintGuarded(*plugin, kUnsetPicture, kDefaults, {0, 100}, {50}, 3),
+              (std::vector<uint8_t>{0, 74, 202, 0, 85, 213}));
 }
 
 TEST_F(BuntesWasser, CoarseOffsetTilesPaintWhatSingleSamplesPaint) {
     ASSERT_TRUE(plugin);
     // Step 2 over a picture left of and above the origin.
     const Sliders sliders{200, 0, 37, 255, 128, 0, 255};
-    const kuvhost::RenderResult tiled = renderWith(*plugin, 80, 60, sliders, 2, -40, -30);
+    const kuvhost::RenderResult tiled =
+        expectCoarseGridMatchesSamples(*plugin, {-40, -30, 40, 30}, sliders, 2);
     EXPECT_EQ(tiled.slidersAfter, (Sliders{200, 1, 37, 255, 128, 1, 255}));
-    for (int32_t row = 0; row < tiled.picture.height; ++row)
-        for (int32_t column = 0; column < tiled.picture.width; ++column) {
-            Sliders single = sliders;
-            const Bytes expected = paintSample(*plugin, {-40, -30, 40, 30}, single, -40 + 2 * column, -30 + 2 * row);
-            for (int c = 0; c < 3; ++c)
-                ASSERT_EQ(tiled.picture.rgb[(row * tiled.picture.width + column) * 3 + c], expected[c])
-                    << row << "," << column;
-        }
 }

@@ -36,11 +36,7 @@ TEST_F(Farbverlaeufe, Declarations) {
 // passes through (320, 240).
 TEST_F(Farbverlaeufe, WorkedSamples) {
     ASSERT_TRUE(plugin);
-    struct Case {
-        Sliders sliders;
-        int32_t x, y;
-        Bytes bytes;
-    } cases[] = {
+    const SampleCase cases[] = {
         // On all three zero lines: v = a + k, below 1.
         {kDefaults, 320, 240, {0, 0, 0, 255}},
         // Byte 2: 641 × 0.4 − 481 × 22 / 480 = 234.35.
@@ -52,10 +48,7 @@ TEST_F(Farbverlaeufe, WorkedSamples) {
         // S5 = 255 moves the zero line of byte 1 up and out of the picture: 255 everywhere below it.
         {{192, 128, 64, 85, 128, 255, 128}, 100, 300, {0, 255, 181, 255}},
     };
-    for (const Case& c : cases) {
-        Sliders sliders = c.sliders;
-        EXPECT_EQ(paintSample(*plugin, picture, sliders, c.x, c.y), c.bytes) << c.x << "," << c.y;
-    }
+    expectSamples(*plugin, picture, cases);
 }
 
 TEST_F(Farbverlaeufe, ComputesInTrueDoublePrecision) {
@@ -90,68 +83,35 @@ TEST_F(Farbverlaeufe, ForcesTheRedAngleToOneFirstOfAll) {
     EXPECT_EQ(sliders, (Sliders{1, 128, 64, 85, 128, 128, 128}));
 
     // Once per call, even when the call produces no sample.
-    kuvhost::HostRecords records;
-    records.setPicture(0, 0, 640, 480);
-    records.setSliders({0, 0, 0, 0, 0, 0, 0});
-    kuvhost::SampleGrid grid = kuvhost::makeGrid({0, 1}, {0, 1}, 4, 4);
-    grid.setRange(1, 1, 0, 2);
-    grid.dest.assign(8, 0xAB);
-    EXPECT_EQ(kuvhost::callFilter(*plugin, records, grid), 0);
-    EXPECT_EQ(grid.dest, std::vector<uint8_t>(8, 0xAB));
-    EXPECT_EQ(records.sliders()[0], 1);
-    EXPECT_EQ(records.sliders()[1], 0);
+    const Sliders after =
+        slidersAfterEmptyRange(*plugin, picture, {0, 0, 0, 0, 0, 0, 0}, {1, 1, 0, 2});
+    EXPECT_EQ(after[0], 1);
+    EXPECT_EQ(after[1], 0);
 }
 
 TEST_F(Farbverlaeufe, FlatPictureWritesNothingButStillForces) {
     ASSERT_TRUE(plugin);
-    for (const Rect flat : {Rect{0, 0, 0, 480}, Rect{10, 20, 650, 20}, Rect{5, 5, 5, 5}}) {
-        kuvhost::HostRecords records;
-        records.setPicture(flat.left, flat.top, flat.right, flat.bottom);
-        records.setSliders({0, 128, 64, 85, 128, 128, 128});
-        kuvhost::SampleGrid grid = kuvhost::makeGrid({0, 5, 10}, {0, 5}, 4, 4);
-        grid.dest.assign(grid.dest.size(), 0xAB);
-        EXPECT_EQ(kuvhost::callFilter(*plugin, records, grid), 0);
-        EXPECT_EQ(grid.dest, std::vector<uint8_t>(grid.dest.size(), 0xAB));
-        EXPECT_EQ(records.sliders()[0], 1);
-    }
+    for (const Rect flat : {Rect{0, 0, 0, 480}, Rect{10, 20, 650, 20}, Rect{5, 5, 5, 5}})
+        EXPECT_EQ(slidersAfterUnpaintedPicture(*plugin, flat, {0, 128, 64, 85, 128, 128, 128})[0], 1);
 }
 
 TEST_F(Farbverlaeufe, ZeroLinesAreMeasuredFromTheCoordinateOrigin) {
     ASSERT_TRUE(plugin);
     // The same width and height elsewhere: P and Q do not move with left and top.
-    for (const auto& [x, y] : {std::pair{100, 300}, std::pair{0, 0}, std::pair{639, 479}}) {
-        Sliders atOrigin = kDefaults, shifted = kDefaults;
-        EXPECT_EQ(paintSample(*plugin, {100, 50, 740, 530}, shifted, x, y),
-                  paintSample(*plugin, picture, atOrigin, x, y));
-    }
+    expectMovedPicturePaintsAlike(*plugin, kDefaults, picture, {100, 50, 740, 530}, {0, 0},
+                                  {{100, 300}, {0, 0}, {639, 479}});
 }
 
 TEST_F(Farbverlaeufe, ThreeBytePixelsLeaveTheFourthByteAlone) {
     ASSERT_TRUE(plugin);
-    kuvhost::HostRecords records;
-    records.setPicture(0, 0, 640, 480);
-    records.setSliders(kDefaults);
-    kuvhost::SampleGrid grid = kuvhost::makeGrid({0, 100}, {0}, 3, 3);
-    grid.dest.assign(grid.dest.size() + 1, 0xAB);   // one guard byte after the range
-    EXPECT_EQ(kuvhost::callFilter(*plugin, records, grid), 0);
-    EXPECT_EQ(grid.dest, (std::vector<uint8_t>{0, 0, 234, 0, 0, 154, 0xAB}));
+    EXPECT_EQ(paintGuarded(*plugin, picture, kDefaults, {0, 100}, {0}, 3),
+              (std::vector<uint8_t>{0, 0, 234, 0, 0, 154}));
 }
 
 TEST_F(Farbverlaeufe, CoarseTiledGridShowsTheSampledPixels) {
     ASSERT_TRUE(plugin);
     // Per-call values depend on the picture alone, not on the tile or the step.
     const Sliders sliders{20, 200, 90, 0, 100, 170, 240};
-    const int32_t left = -30, top = 17, width = 52, height = 40;
-    const kuvhost::RenderResult coarse = renderWith(*plugin, width, height, sliders, 2, left, top);
-    ASSERT_EQ(coarse.picture.width, 26);
-    ASSERT_EQ(coarse.picture.height, 20);
-    for (int32_t row = 0; row < coarse.picture.height; ++row)
-        for (int32_t column = 0; column < coarse.picture.width; ++column) {
-            Sliders single = sliders;
-            const Bytes bytes = paintSample(*plugin, {left, top, left + width, top + height}, single,
-                                            left + 2 * column, top + 2 * row);
-            for (int c = 0; c < 3; ++c)
-                ASSERT_EQ(coarse.picture.rgb[(row * coarse.picture.width + column) * 3 + c], bytes[c])
-                    << row << "," << column;
-        }
+    // 52 x 40 at step 2: 26 x 20 samples.
+    expectCoarseGridMatchesSamples(*plugin, {-30, 17, 22, 57}, sliders, 2);
 }

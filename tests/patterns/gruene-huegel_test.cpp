@@ -33,11 +33,7 @@ TEST_F(GrueneHuegel, Declarations) {
 
 TEST_F(GrueneHuegel, WorkedSamples) {
     ASSERT_TRUE(plugin);
-    struct Case {
-        Sliders sliders;
-        int32_t x, y;
-        Bytes bytes;
-    } cases[] = {
+    const SampleCase cases[] = {
         // The second wave is 0 at the origin: g = 0, o = 40, w = 0.
         {kDefaults, 0, 0, {0, 124, 0, 255}},
         // q = -104: g = 156, o = 74, w = 0.
@@ -49,10 +45,7 @@ TEST_F(GrueneHuegel, WorkedSamples) {
         // Far out every S × coordinate wraps at 32 bits before its division.
         {{255, 255, 255, 255, 64, 170, 128}, 20000003, -30000001, {0, 130, 0, 255}},
     };
-    for (const Case& c : cases) {
-        Sliders sliders = c.sliders;
-        EXPECT_EQ(paintSample(*plugin, picture, sliders, c.x, c.y), c.bytes) << c.x << "," << c.y;
-    }
+    expectSamples(*plugin, picture, cases);
 }
 
 TEST_F(GrueneHuegel, SlidersAtZeroAreUsedAsZeroAndLeftAlone) {
@@ -72,25 +65,12 @@ TEST_F(GrueneHuegel, SlidersAtZeroAreUsedAsZeroAndLeftAlone) {
 
 TEST_F(GrueneHuegel, ThreeBytePixelsLeaveTheFourthByteAlone) {
     ASSERT_TRUE(plugin);
-    kuvhost::HostRecords records;
-    records.setSliders(kDefaults);
-    kuvhost::SampleGrid grid = kuvhost::makeGrid({0, 100}, {50}, 3, 3);
-    grid.dest.assign(grid.dest.size() + 1, 0xAB);   // one guard byte after the range
-    EXPECT_EQ(kuvhost::callFilter(*plugin, records, grid), 0);
-    EXPECT_EQ(grid.dest, (std::vector<uint8_t>{23, 157, 0, 28, 158, 0, 0xAB}));
+    EXPECT_EQ(paintGuarded(*plugin, kUnsetPicture, kDefaults, {0, 100}, {50}, 3),
+              (std::vector<uint8_t>{23, 157, 0, 28, 158, 0}));
 }
 
 TEST_F(GrueneHuegel, CoarseOffsetTilesPaintWhatSingleSamplesPaint) {
     ASSERT_TRUE(plugin);
     // Step 2 over a picture left of and above the origin.
-    const Sliders sliders = kDefaults;
-    const kuvhost::RenderResult tiled = renderWith(*plugin, 80, 60, sliders, 2, -40, -30);
-    for (int32_t row = 0; row < tiled.picture.height; ++row)
-        for (int32_t column = 0; column < tiled.picture.width; ++column) {
-            Sliders single = sliders;
-            const Bytes expected = paintSample(*plugin, {-40, -30, 40, 30}, single, -40 + 2 * column, -30 + 2 * row);
-            for (int c = 0; c < 3; ++c)
-                ASSERT_EQ(tiled.picture.rgb[(row * tiled.picture.width + column) * 3 + c], expected[c])
-                    << row << "," << column;
-        }
+    expectCoarseGridMatchesSamples(*plugin, {-40, -30, 40, 30}, kDefaults, 2);
 }

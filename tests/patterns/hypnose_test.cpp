@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <climits>
-
-#include "tests/patterns/coarse_grid.h"
 #include "tests/support/plugin_fixture.h"
 
 using namespace kuvtest;
@@ -37,11 +34,7 @@ TEST_F(Hypnose, Declarations) {
 TEST_F(Hypnose, WorkedSamples) {
     ASSERT_TRUE(plugin);
     constexpr Sliders kSpiral{70, 10, 0, 85, 133, 123, 133};
-    struct Case {
-        Sliders sliders;
-        int32_t x, y;
-        Bytes bytes;
-    } cases[] = {
+    const SampleCase cases[] = {
         // Rings (q = 0): the centre has s = 0.
         {kDefaults, 320, 240, {255, 255, 255, 255}},
         // r = 10: s = realSine(5000) / 4 = −172.
@@ -58,21 +51,20 @@ TEST_F(Hypnose, WorkedSamples) {
         // S2 and S3 are not read.
         {{0, 10, 255, 0, 133, 123, 133}, 330, 240, {217, 227, 255, 255}},
     };
-    for (const Case& c : cases) {
-        Sliders sliders = c.sliders;
-        EXPECT_EQ(paintSample(*plugin, picture, sliders, c.x, c.y), c.bytes) << c.x << "," << c.y;
-    }
+    expectSamples(*plugin, picture, cases);
 }
 
 TEST_F(Hypnose, FewArmsPaintRings) {
     ASSERT_TRUE(plugin);
     // S0 below 7 gives q = 0: every sample at radius 10 has the same colour, whatever its angle.
-    Sliders sliders{6, 10, 0, 85, 133, 123, 133};
-    for (const auto& [x, y] : {std::pair{330, 240}, std::pair{320, 250}, std::pair{310, 240},
-                               std::pair{326, 248}}) {
-        Sliders s = sliders;
-        EXPECT_EQ(paintSample(*plugin, picture, s, x, y), (Bytes{217, 227, 255, 255})) << x << "," << y;
-    }
+    constexpr Sliders kFewArms{6, 10, 0, 85, 133, 123, 133};
+    const SampleCase cases[] = {
+        {kFewArms, 330, 240, {217, 227, 255, 255}},
+        {kFewArms, 320, 250, {217, 227, 255, 255}},
+        {kFewArms, 310, 240, {217, 227, 255, 255}},
+        {kFewArms, 326, 248, {217, 227, 255, 255}},
+    };
+    expectSamples(*plugin, picture, cases);
 }
 
 TEST_F(Hypnose, NeverWritesTheSliders) {
@@ -86,32 +78,21 @@ TEST_F(Hypnose, NeverWritesTheSliders) {
 TEST_F(Hypnose, CentreFollowsThePictureRectangle) {
     ASSERT_TRUE(plugin);
     constexpr Sliders kSpiral{70, 10, 0, 85, 133, 123, 133};
-    for (const auto& [x, y] : {std::pair{330, 240}, std::pair{400, 400}, std::pair{0, 479}}) {
-        Sliders atOrigin = kSpiral, shifted = kSpiral;
-        EXPECT_EQ(paintSample(*plugin, {-640, -480, 0, 0}, shifted, x - 640, y - 480),
-                  paintSample(*plugin, picture, atOrigin, x, y));
-    }
+    expectMovedPicturePaintsAlike(*plugin, kSpiral, picture, {-640, -480, 0, 0}, {-640, -480},
+                                  {{330, 240}, {400, 400}, {0, 479}});
 }
 
 TEST_F(Hypnose, ExtremeCoordinatesStayDefined) {
     ASSERT_TRUE(plugin);
     // The double sum of squares does not wrap; the sine's angle leaves 32 bits out there.
-    for (const auto& [x, y] : {std::pair{INT_MIN, INT_MAX}, std::pair{INT_MAX, INT_MIN},
-                               std::pair{INT_MIN, INT_MIN}, std::pair{46341, -46341}}) {
-        Sliders sliders{255, 255, 0, 0, 255, 255, 255};
-        paintSample(*plugin, {-32768, -32768, 32767, 32767}, sliders, x, y);
-    }
+    paintExtremeCoordinates(*plugin, {{-32768, -32768, 32767, 32767}},
+                            {255, 255, 0, 0, 255, 255, 255});
 }
 
 TEST_F(Hypnose, ThreeBytePixelsLeaveTheFourthByteAlone) {
     ASSERT_TRUE(plugin);
-    kuvhost::HostRecords records;
-    records.setPicture(0, 0, 640, 480);
-    records.setSliders(kDefaults);
-    kuvhost::SampleGrid grid = kuvhost::makeGrid({330}, {240}, 3, 3);
-    grid.dest.assign(grid.dest.size() + 1, 0xAB);
-    EXPECT_EQ(kuvhost::callFilter(*plugin, records, grid), 0);
-    EXPECT_EQ(grid.dest, (std::vector<uint8_t>{217, 227, 255, 0xAB}));
+    EXPECT_EQ(paintGuarded(*plugin, picture, kDefaults, {330}, {240}, 3),
+              (std::vector<uint8_t>{217, 227, 255}));
 }
 
 TEST_F(Hypnose, CoarseGridPaintsTheSampledCoordinates) {

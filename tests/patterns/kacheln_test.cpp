@@ -33,11 +33,7 @@ TEST_F(Kacheln, Declarations) {
 
 TEST_F(Kacheln, WorkedSamples) {
     ASSERT_TRUE(plugin);
-    struct Case {
-        Sliders sliders;
-        int32_t x, y;
-        Bytes bytes;
-    } cases[] = {
+    const SampleCase cases[] = {
         // k0 = k1 = 3: p = fixedSineShifted(150) × fixedSine(300) = 548 × 987; g = 193, w = 222.
         {kDefaults, 100, 50, {23, 0, 222, 255}},
         // S0, S1 49 still give k = 1; 50 gives 2; 255 gives 6.
@@ -48,11 +44,7 @@ TEST_F(Kacheln, WorkedSamples) {
         {{100, 100, 1, 85, 200, 200, 200}, 0, 77, {144, 144, 144, 255}},
         {{100, 100, 1, 85, 200, 200, 200}, 333, (242 + 1024) / 3, {144, 144, 144, 255}},
     };
-    for (const Case& c : cases) {
-        Sliders sliders = c.sliders;
-        EXPECT_EQ(paintSample(*plugin, picture, sliders, c.x, c.y), c.bytes) << c.x << "," << c.y;
-        EXPECT_EQ(sliders, c.sliders);
-    }
+    expectSamples(*plugin, picture, cases, SlidersAfter::Unchanged);
 }
 
 TEST_F(Kacheln, ForcesHeightAndWidthButNotTheUnreadSliders) {
@@ -63,24 +55,18 @@ TEST_F(Kacheln, ForcesHeightAndWidthButNotTheUnreadSliders) {
     EXPECT_EQ(forced, (Sliders{1, 1, 0, 0, 128, 128, 128}));
 
     // A call without samples forces S0 only: S1 is forced sample by sample.
-    kuvhost::HostRecords records;
-    records.setSliders({0, 0, 0, 0, 0, 0, 0});
-    kuvhost::SampleGrid grid = kuvhost::makeGrid({0, 1}, {0, 1}, 4, 4);
-    grid.setRange(1, 1, 0, 2);
-    grid.dest.assign(8, 0xAB);
-    EXPECT_EQ(kuvhost::callFilter(*plugin, records, grid), 0);
-    EXPECT_EQ(grid.dest, std::vector<uint8_t>(8, 0xAB));
-    EXPECT_EQ(records.sliders()[0], 1);
-    EXPECT_EQ(records.sliders()[1], 0);
+    const Sliders after =
+        slidersAfterEmptyRange(*plugin, kUnsetPicture, {0, 0, 0, 0, 0, 0, 0}, {1, 1, 0, 2});
+    EXPECT_EQ(after[0], 1);
+    EXPECT_EQ(after[1], 0);
 }
 
 TEST_F(Kacheln, GreenAndBlueCarryOppositeHalvesOfTheProduct) {
     ASSERT_TRUE(plugin);
     // Across negative coordinates, with a coarse grid showing the sampled pixels.
     const Sliders sliders{160, 60, 1, 85, 128, 128, 128};
-    const int32_t left = -512, top = -256, width = 1024, height = 512;
-    const kuvhost::RenderResult fine = renderWith(*plugin, width, height, sliders, 1, left, top);
-    const kuvhost::RenderResult coarse = renderWith(*plugin, width, height, sliders, 2, left, top);
+    const kuvhost::RenderResult fine =
+        expectCoarseGridMatchesFineRender(*plugin, {-512, -256, 512, 256}, sliders, 2);
     int32_t green = 0, blue = 0;
     for (size_t k = 0; k < fine.picture.rgb.size(); k += 3) {
         ASSERT_FALSE(fine.picture.rgb[k + 1] > 0 && fine.picture.rgb[k + 2] > 0) << k / 3;
@@ -89,20 +75,10 @@ TEST_F(Kacheln, GreenAndBlueCarryOppositeHalvesOfTheProduct) {
     }
     EXPECT_GT(green, 0);
     EXPECT_GT(blue, 0);
-    for (int32_t row = 0; row < coarse.picture.height; ++row)
-        for (int32_t column = 0; column < coarse.picture.width; ++column)
-            for (int c = 0; c < 3; ++c)
-                ASSERT_EQ(coarse.picture.rgb[(row * coarse.picture.width + column) * 3 + c],
-                          fine.picture.rgb[(2 * row * width + 2 * column) * 3 + c])
-                    << row << "," << column;
 }
 
 TEST_F(Kacheln, ThreeBytePixelsLeaveTheFourthByteAlone) {
     ASSERT_TRUE(plugin);
-    kuvhost::HostRecords records;
-    records.setSliders(kDefaults);
-    kuvhost::SampleGrid grid = kuvhost::makeGrid({0, 100}, {50}, 3, 3);
-    grid.dest.assign(grid.dest.size() + 1, 0xAB);   // one guard byte after the range
-    EXPECT_EQ(kuvhost::callFilter(*plugin, records, grid), 0);
-    EXPECT_EQ(grid.dest, (std::vector<uint8_t>{0, 0, 0, 23, 0, 222, 0xAB}));
+    EXPECT_EQ(paintGuarded(*plugin, kUnsetPicture, kDefaults, {0, 100}, {50}, 3),
+              (std::vector<uint8_t>{0, 0, 0, 23, 0, 222}));
 }

@@ -28,11 +28,7 @@ TEST_F(Perserteppich, Declarations) {
 
 TEST_F(Perserteppich, WorkedSamples) {
     ASSERT_TRUE(plugin);
-    struct Case {
-        std::array<uint8_t, 7> sliders;
-        int32_t x, y;
-        std::array<uint8_t, 4> bytes;
-    } cases[] = {
+    const SampleCase cases[] = {
         // The origin: b = 0, every ramp at 0.
         {{85, 170, 64, 128, 128, 128, 128}, 0, 0, {0, 0, 0, 255}},
         // q = 25: b = (170*25 % 128) + (85*25 % 128) = 26 + 77 = 103, d = 3.
@@ -42,10 +38,7 @@ TEST_F(Perserteppich, WorkedSamples) {
         // Offsets: 0 lowers by 256, 255 raises by 254.
         {{85, 170, 64, 128, 0, 255, 128}, 0, 0, {0, 254, 0, 255}},
     };
-    for (const Case& c : cases) {
-        std::array<uint8_t, 7> sliders = c.sliders;
-        EXPECT_EQ(paintSample(*plugin, picture, sliders, c.x, c.y), c.bytes) << c.x << "," << c.y;
-    }
+    expectSamples(*plugin, picture, cases);
 }
 
 TEST_F(Perserteppich, ForcesVariationToOneBeforePainting) {
@@ -78,49 +71,39 @@ TEST_F(Perserteppich, WrapsFarFromTheOrigin) {
 
 TEST_F(Perserteppich, ThreeBytePixelsLeaveTheFourthByteAlone) {
     ASSERT_TRUE(plugin);
-    kuvhost::HostRecords records;
-    records.setPicture(0, 0, 4, 1);
-    records.setSliders({85, 170, 64, 128, 128, 128, 128});
-    kuvhost::SampleGrid grid = kuvhost::makeGrid({0, 1, 2, 3}, {0}, 3, 3);
-    grid.dest.assign(grid.dest.size() + 1, 0xAB);   // one guard byte after the range
-    EXPECT_EQ(kuvhost::callFilter(*plugin, records, grid), 0);
-    EXPECT_EQ(grid.dest.back(), 0xAB);
+    const std::vector<uint8_t> bytes =
+        paintGuarded(*plugin, {0, 0, 4, 1}, {85, 170, 64, 128, 128, 128, 128}, {0, 1, 2, 3}, {0}, 3);
+    ASSERT_EQ(bytes.size(), 4u * 3);
     // Sample 1: q = 1, b = 170 % 128 + 85 % 128 = 42 + 85 = 127, d = 3: 255, 189, 0.
-    EXPECT_EQ(grid.dest[3], 255);
-    EXPECT_EQ(grid.dest[4], 189);
-    EXPECT_EQ(grid.dest[5], 0);
+    EXPECT_EQ(bytes[3], 255);
+    EXPECT_EQ(bytes[4], 189);
+    EXPECT_EQ(bytes[5], 0);
 }
 
 TEST_F(Perserteppich, EmptyRangesWriteNothing) {
     ASSERT_TRUE(plugin);
-    kuvhost::HostRecords records;
-    records.setSliders({85, 170, 0, 128, 128, 128, 128});
-    kuvhost::SampleGrid grid = kuvhost::makeGrid({0, 1}, {0, 1}, 4, 4);
-    grid.setRange(1, 1, 0, 2);
-    grid.dest.assign(8, 0xAB);
-    EXPECT_EQ(kuvhost::callFilter(*plugin, records, grid), 0);
-    EXPECT_EQ(grid.dest, std::vector<uint8_t>(8, 0xAB));
-    EXPECT_EQ(records.sliders()[2], 1);   // forced once per call, samples or not
+    const std::array<uint8_t, 7> after =
+        slidersAfterEmptyRange(*plugin, kUnsetPicture, {85, 170, 0, 128, 128, 128, 128}, {1, 1, 0, 2});
+    EXPECT_EQ(after[2], 1);   // forced once per call, samples or not
 }
 
 TEST_F(Perserteppich, TilesPaintWhatOneCallPaints) {
     ASSERT_TRUE(plugin);
     const std::array<uint8_t, 7> sliders{85, 170, 64, 128, 128, 128, 128};
     // The destination range starts inside the grid: row 5, column 7 is the first pixel.
-    kuvhost::HostRecords records;
-    records.setSliders(sliders);
-    kuvhost::SampleGrid grid = kuvhost::makeGrid(kuvhost::coordinateRun(0, 40, 1),
-                                                 kuvhost::coordinateRun(0, 30, 1), 4, 4);
-    grid.setRange(7, 40, 5, 30);
-    ASSERT_EQ(kuvhost::callFilter(*plugin, records, grid), 0);
+    const std::vector<uint8_t> oneCall =
+        paintGuarded(*plugin, kUnsetPicture, sliders, kuvhost::coordinateRun(0, 40, 1),
+                     kuvhost::coordinateRun(0, 30, 1), 4, DestRange{7, 40, 5, 30});
+    ASSERT_EQ(oneCall.size(), size_t(33 * 25 * 4));
     std::array<uint8_t, 7> single = sliders;
     const auto expected = paintSample(*plugin, {0, 0, 40, 30}, single, 7, 5);
-    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), grid.dest.begin()));
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), oneCall.begin()));
 
     const kuvhost::RenderResult tiled = renderWith(*plugin, 40, 30, sliders);
     EXPECT_EQ(tiled.parts, 3 * 2);   // tiles of 16
     for (int32_t row = 5; row < 30; ++row)
         for (int32_t column = 7; column < 40; ++column)
             for (int c = 0; c < 3; ++c)
-                ASSERT_EQ(tiled.picture.rgb[(row * 40 + column) * 3 + c], *(grid.destPixel(row, column) + c));
+                ASSERT_EQ(tiled.picture.rgb[(row * 40 + column) * 3 + c],
+                          oneCall[((row - 5) * 33 + column - 7) * 4 + c]);
 }

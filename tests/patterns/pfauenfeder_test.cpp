@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <climits>
-
 #include "tests/support/plugin_fixture.h"
 
 using namespace kuvtest;
@@ -35,11 +33,7 @@ TEST_F(Pfauenfeder, Declarations) {
 
 TEST_F(Pfauenfeder, WorkedSamples) {
     ASSERT_TRUE(plugin);
-    struct Case {
-        Sliders sliders;
-        int32_t x, y;
-        Bytes bytes;
-    } cases[] = {
+    const SampleCase cases[] = {
         // Every band 0: byte 2 = (100 − 192) / 25 − 192 + 355 = 160.
         {kDefaults, 0, 0, {0, 0, 160, 255}},
         // The centre: h = 192, g = 18 for all three bands.
@@ -52,11 +46,7 @@ TEST_F(Pfauenfeder, WorkedSamples) {
         {kDefaults, 1280, 0, {255, 0, 0, 255}},
         {kDefaults, -640, -480, {0, 0, 255, 255}},
     };
-    for (const Case& c : cases) {
-        Sliders sliders = c.sliders;
-        EXPECT_EQ(paintSample(*plugin, picture, sliders, c.x, c.y), c.bytes) << c.x << "," << c.y;
-        EXPECT_EQ(sliders, c.sliders);   // nothing is forced
-    }
+    expectSamples(*plugin, picture, cases, SlidersAfter::Unchanged);   // nothing is forced
 }
 
 TEST_F(Pfauenfeder, BandProductWrapsAtThirtyTwoBits) {
@@ -77,46 +67,25 @@ TEST_F(Pfauenfeder, BandProductWrapsAtThirtyTwoBits) {
 TEST_F(Pfauenfeder, ExtremeCoordinatesStayDefined) {
     ASSERT_TRUE(plugin);
     // Sums, products and the ramp's −255 × X all wrap here; the call must simply complete.
-    for (const auto& [x, y] : {std::pair{INT_MIN, INT_MAX}, std::pair{INT_MAX, INT_MIN},
-                               std::pair{INT_MIN, INT_MIN}, std::pair{46341, -46341}}) {
-        for (const Rect rect : {picture, Rect{0, 0, -1, -1}, Rect{32767, 32767, -32768, -32768}}) {
-            Sliders sliders{255, 0, 255, 0, 255, 255, 255};
-            paintSample(*plugin, rect, sliders, x, y);
-        }
-    }
+    paintExtremeCoordinates(*plugin, {picture, Rect{0, 0, -1, -1}, Rect{32767, 32767, -32768, -32768}},
+                            {255, 0, 255, 0, 255, 255, 255});
 }
 
 TEST_F(Pfauenfeder, UsesCoordinatesAsGiven) {
     ASSERT_TRUE(plugin);
     // Moving the picture's left and top leaves W and H and every sample's bytes alone.
-    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{320, 240}, std::pair{639, 479}}) {
-        Sliders atOrigin = kDefaults, shifted = kDefaults;
-        EXPECT_EQ(paintSample(*plugin, {100, 50, 740, 530}, shifted, x, y),
-                  paintSample(*plugin, picture, atOrigin, x, y));
-    }
+    expectMovedPicturePaintsAlike(*plugin, kDefaults, picture, {100, 50, 740, 530}, {0, 0},
+                                  {{0, 0}, {320, 240}, {639, 479}});
 }
 
 TEST_F(Pfauenfeder, FlatPictureWritesNothing) {
     ASSERT_TRUE(plugin);
-    for (const Rect flat : {Rect{0, 0, 0, 480}, Rect{10, 20, 650, 20}}) {
-        kuvhost::HostRecords records;
-        records.setPicture(flat.left, flat.top, flat.right, flat.bottom);
-        records.setSliders(kDefaults);
-        kuvhost::SampleGrid grid = kuvhost::makeGrid({0, 5, 10}, {0, 5}, 4, 4);
-        grid.dest.assign(grid.dest.size(), 0xAB);
-        EXPECT_EQ(kuvhost::callFilter(*plugin, records, grid), 0);
-        EXPECT_EQ(grid.dest, std::vector<uint8_t>(grid.dest.size(), 0xAB));
-    }
+    for (const Rect flat : {Rect{0, 0, 0, 480}, Rect{10, 20, 650, 20}})
+        slidersAfterUnpaintedPicture(*plugin, flat, kDefaults);
 }
 
 TEST_F(Pfauenfeder, ThreeBytePixelsLeaveTheFourthByteAlone) {
     ASSERT_TRUE(plugin);
-    kuvhost::HostRecords records;
-    records.setPicture(0, 0, 640, 480);
-    records.setSliders(kDefaults);
-    kuvhost::SampleGrid grid = kuvhost::makeGrid({0, 320}, {240}, 3, 3);
-    grid.setRange(1, 2, 0, 1);
-    grid.dest.assign(grid.dest.size() + 1, 0xAB);   // one guard byte after the range
-    EXPECT_EQ(kuvhost::callFilter(*plugin, records, grid), 0);
-    EXPECT_EQ(grid.dest, (std::vector<uint8_t>{54, 53, 55, 0xAB}));
+    EXPECT_EQ(paintGuarded(*plugin, picture, kDefaults, {0, 320}, {240}, 3, DestRange{1, 2, 0, 1}),
+              (std::vector<uint8_t>{54, 53, 55}));
 }

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <climits>
-
-#include "tests/patterns/coarse_grid.h"
 #include "tests/support/plugin_fixture.h"
 
 using namespace kuvtest;
@@ -37,11 +34,7 @@ TEST_F(Pflanzenstiel, Declarations) {
 TEST_F(Pflanzenstiel, WorkedSamples) {
     ASSERT_TRUE(plugin);
     constexpr Sliders kBare{128, 128, 10, 85, 0, 0, 0};
-    struct Case {
-        Sliders sliders;
-        int32_t x, y;
-        Bytes bytes;
-    } cases[] = {
+    const SampleCase cases[] = {
         // The centre: k = 7, a = 4, v = (−252 × 1013) % 255 = −21; lifted by 2 S.
         {kDefaults, 320, 240, {107, 149, 107, 255}},
         // r = 10, A = 767: a = 232, v = −87.
@@ -54,42 +47,26 @@ TEST_F(Pflanzenstiel, WorkedSamples) {
         // S2 and S3 are not read.
         {{128, 128, 255, 0, 64, 85, 64}, 330, 240, {41, 83, 41, 255}},
     };
-    for (const Case& c : cases) {
-        Sliders sliders = c.sliders;
-        EXPECT_EQ(paintSample(*plugin, picture, sliders, c.x, c.y), c.bytes) << c.x << "," << c.y;
-        EXPECT_EQ(sliders, c.sliders);
-    }
+    expectSamples(*plugin, picture, cases, SlidersAfter::Unchanged);
 }
 
 TEST_F(Pflanzenstiel, CentreFollowsThePictureRectangle) {
     ASSERT_TRUE(plugin);
-    for (const auto& [x, y] : {std::pair{320, 240}, std::pair{330, 240}, std::pair{0, 0}}) {
-        Sliders atOrigin = kDefaults, shifted = kDefaults;
-        EXPECT_EQ(paintSample(*plugin, {-200, 300, 440, 780}, shifted, x - 200, y + 300),
-                  paintSample(*plugin, picture, atOrigin, x, y));
-    }
+    expectMovedPicturePaintsAlike(*plugin, kDefaults, picture, {-200, 300, 440, 780}, {-200, 300},
+                                  {{320, 240}, {330, 240}, {0, 0}});
 }
 
 TEST_F(Pflanzenstiel, ForcesLobesAndRingsOncePerCall) {
     ASSERT_TRUE(plugin);
     // Zero paints as 1 (the ring divisor would otherwise be 0).
-    for (const auto& [x, y] : {std::pair{400, 400}, std::pair{330, 250}}) {
-        Sliders zeros{0, 0, 10, 85, 64, 85, 64}, ones{1, 1, 10, 85, 64, 85, 64};
-        EXPECT_EQ(paintSample(*plugin, picture, zeros, x, y), paintSample(*plugin, picture, ones, x, y));
-        EXPECT_EQ(zeros, ones);
-    }
+    for (const auto& [x, y] : {std::pair{400, 400}, std::pair{330, 250}})
+        expectPaintsAsForced(*plugin, picture, {0, 0, 10, 85, 64, 85, 64}, {1, 1, 10, 85, 64, 85, 64}, x, y);
     // Also a call that produces no sample.
-    kuvhost::HostRecords records;
-    records.setPicture(0, 0, 640, 480);
-    records.setSliders({0, 0, 0, 85, 64, 85, 64});
-    kuvhost::SampleGrid grid = kuvhost::makeGrid({0, 1}, {0, 1}, 4, 4);
-    grid.setRange(1, 1, 0, 2);
-    grid.dest.assign(8, 0xAB);
-    EXPECT_EQ(kuvhost::callFilter(*plugin, records, grid), 0);
-    EXPECT_EQ(grid.dest, std::vector<uint8_t>(8, 0xAB));
-    EXPECT_EQ(records.sliders()[0], 1);
-    EXPECT_EQ(records.sliders()[1], 1);
-    EXPECT_EQ(records.sliders()[2], 0);   // not read, not forced
+    const Sliders after =
+        slidersAfterEmptyRange(*plugin, picture, {0, 0, 0, 85, 64, 85, 64}, {1, 1, 0, 2});
+    EXPECT_EQ(after[0], 1);
+    EXPECT_EQ(after[1], 1);
+    EXPECT_EQ(after[2], 0);   // not read, not forced
 }
 
 TEST_F(Pflanzenstiel, LobeCountSteps) {
@@ -106,22 +83,13 @@ TEST_F(Pflanzenstiel, EmptyAndExtremePicturesStayDefined) {
     // Nothing divides by the picture's sides: a flat picture still paints about its centre.
     Sliders sliders = kDefaults;
     EXPECT_EQ(paintSample(*plugin, {320, 240, 320, 240}, sliders, 320, 240), (Bytes{107, 149, 107, 255}));
-    for (const auto& [x, y] : {std::pair{INT_MIN, INT_MAX}, std::pair{INT_MAX, INT_MIN},
-                               std::pair{INT_MIN, INT_MIN}, std::pair{46341, -46341}}) {
-        Sliders extreme{255, 1, 0, 0, 255, 255, 255};
-        paintSample(*plugin, {-32768, -32768, 32767, 32767}, extreme, x, y);
-    }
+    paintExtremeCoordinates(*plugin, {{-32768, -32768, 32767, 32767}}, {255, 1, 0, 0, 255, 255, 255});
 }
 
 TEST_F(Pflanzenstiel, ThreeBytePixelsLeaveTheFourthByteAlone) {
     ASSERT_TRUE(plugin);
-    kuvhost::HostRecords records;
-    records.setPicture(0, 0, 640, 480);
-    records.setSliders(kDefaults);
-    kuvhost::SampleGrid grid = kuvhost::makeGrid({320, 330}, {240}, 3, 3);
-    grid.dest.assign(grid.dest.size() + 1, 0xAB);
-    EXPECT_EQ(kuvhost::callFilter(*plugin, records, grid), 0);
-    EXPECT_EQ(grid.dest, (std::vector<uint8_t>{107, 149, 107, 41, 83, 41, 0xAB}));
+    EXPECT_EQ(paintGuarded(*plugin, picture, kDefaults, {320, 330}, {240}, 3),
+              (std::vector<uint8_t>{107, 149, 107, 41, 83, 41}));
 }
 
 TEST_F(Pflanzenstiel, CoarseGridPaintsTheSampledCoordinates) {

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <climits>
-
-#include "tests/patterns/coarse_grid.h"
 #include "tests/support/plugin_fixture.h"
 
 using namespace kuvtest;
@@ -37,38 +34,27 @@ TEST_F(Schuppenpanzer, Declarations) {
 
 TEST_F(Schuppenpanzer, WorkedSamples) {
     ASSERT_TRUE(plugin);
-    struct Case {
-        Sliders sliders;
-        Rect picture;
-        int32_t x, y;
-        Bytes bytes;
-    } cases[] = {
+    const SampleInPictureCase cases[] = {
         // u = 0, v = 147, w = 151.
-        {kDefaults, picture, 0, 0, {0, 75, 21, 255}},
-        {kPlainMeans, picture, 0, 0, {73, 75, 149, 255}},
+        {picture, kDefaults, 0, 0, {0, 75, 21, 255}},
+        {picture, kPlainMeans, 0, 0, {73, 75, 149, 255}},
         // u = v = w = 149.
-        {kDefaults, picture, 320, 240, {21, 149, 21, 255}},
+        {picture, kDefaults, 320, 240, {21, 149, 21, 255}},
         // u = 149, v = 123, w = 35.
-        {kDefaults, picture, 100, 50, {8, 92, 0, 255}},
+        {picture, kDefaults, 100, 50, {8, 92, 0, 255}},
         // W = 300, H = 200 and the coordinates as given: W − X = −50 gives v = 75, u = 218, w = 50.
-        {kPlainMeans, {100, 100, 400, 300}, 350, 120, {146, 134, 62, 255}},
+        {{100, 100, 400, 300}, kPlainMeans, 350, 120, {146, 134, 62, 255}},
         // S3 is not read.
-        {{64, 128, 128, 255, 64, 128, 64}, picture, 100, 50, {8, 92, 0, 255}},
+        {picture, {64, 128, 128, 255, 64, 128, 64}, 100, 50, {8, 92, 0, 255}},
     };
-    for (const Case& c : cases) {
-        Sliders sliders = c.sliders;
-        EXPECT_EQ(paintSample(*plugin, c.picture, sliders, c.x, c.y), c.bytes) << c.x << "," << c.y;
-    }
+    expectSamples(*plugin, cases);
 }
 
 TEST_F(Schuppenpanzer, RingsStayAtTheCoordinateCorners) {
     ASSERT_TRUE(plugin);
     // Moving the picture's left and top without changing W and H changes no sample.
-    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{320, 240}, std::pair{100, 50}}) {
-        Sliders atOrigin = kDefaults, shifted = kDefaults;
-        EXPECT_EQ(paintSample(*plugin, {300, -200, 940, 280}, shifted, x, y),
-                  paintSample(*plugin, picture, atOrigin, x, y));
-    }
+    expectMovedPicturePaintsAlike(*plugin, kDefaults, picture, {300, -200, 940, 280}, {0, 0},
+                                  {{0, 0}, {320, 240}, {100, 50}});
 }
 
 TEST_F(Schuppenpanzer, RingValueWrapsFarFromTheCorner) {
@@ -84,44 +70,27 @@ TEST_F(Schuppenpanzer, RingValueWrapsFarFromTheCorner) {
 
 TEST_F(Schuppenpanzer, ForcesTheDensityOncePerCall) {
     ASSERT_TRUE(plugin);
-    Sliders zero{0, 128, 128, 64, 64, 128, 64}, one{1, 128, 128, 64, 64, 128, 64};
-    EXPECT_EQ(paintSample(*plugin, picture, zero, 123, 456), paintSample(*plugin, picture, one, 123, 456));
-    EXPECT_EQ(zero, one);
+    expectPaintsAsForced(*plugin, picture, {0, 128, 128, 64, 64, 128, 64}, {1, 128, 128, 64, 64, 128, 64},
+                         123, 456);
 
     // Also a call that produces no sample.
-    kuvhost::HostRecords records;
-    records.setPicture(0, 0, 640, 480);
-    records.setSliders({0, 0, 0, 0, 64, 128, 64});
-    kuvhost::SampleGrid grid = kuvhost::makeGrid({0, 1}, {0, 1}, 4, 4);
-    grid.setRange(2, 2, 0, 2);
-    grid.dest.assign(8, 0xAB);
-    EXPECT_EQ(kuvhost::callFilter(*plugin, records, grid), 0);
-    EXPECT_EQ(grid.dest, std::vector<uint8_t>(8, 0xAB));
-    EXPECT_EQ(records.sliders()[0], 1);
-    EXPECT_EQ(records.sliders()[1], 0);
+    const Sliders after =
+        slidersAfterEmptyRange(*plugin, picture, {0, 0, 0, 0, 64, 128, 64}, {2, 2, 0, 2});
+    EXPECT_EQ(after[0], 1);
+    EXPECT_EQ(after[1], 0);
 }
 
 TEST_F(Schuppenpanzer, ExtremeCoordinatesStayDefined) {
     ASSERT_TRUE(plugin);
-    for (const auto& [x, y] : {std::pair{INT_MIN, INT_MAX}, std::pair{INT_MAX, INT_MIN},
-                               std::pair{INT_MIN, INT_MIN}, std::pair{46341, -46341}}) {
-        for (const Rect rect : {picture, Rect{0, 0, 0, 0}, Rect{32767, 32767, -32768, -32768}}) {
-            Sliders sliders{255, 255, 255, 0, 255, 255, 255};
-            paintSample(*plugin, rect, sliders, x, y);
-        }
-    }
+    paintExtremeCoordinates(*plugin, {picture, Rect{0, 0, 0, 0}, Rect{32767, 32767, -32768, -32768}},
+                            {255, 255, 255, 0, 255, 255, 255});
 }
 
 TEST_F(Schuppenpanzer, ThreeBytePixelsLeaveTheFourthByteAlone) {
     ASSERT_TRUE(plugin);
-    kuvhost::HostRecords records;
-    records.setPicture(0, 0, 640, 480);
-    records.setSliders(kDefaults);
-    kuvhost::SampleGrid grid = kuvhost::makeGrid({0, 320}, {240, 0}, 3, 3);
-    grid.setRange(0, 1, 1, 2);   // (0, 0)
-    grid.dest.assign(grid.dest.size() + 1, 0xAB);
-    EXPECT_EQ(kuvhost::callFilter(*plugin, records, grid), 0);
-    EXPECT_EQ(grid.dest, (std::vector<uint8_t>{0, 75, 21, 0xAB}));
+    // The range is (0, 0) alone.
+    EXPECT_EQ(paintGuarded(*plugin, picture, kDefaults, {0, 320}, {240, 0}, 3, DestRange{0, 1, 1, 2}),
+              (std::vector<uint8_t>{0, 75, 21}));
 }
 
 TEST_F(Schuppenpanzer, CoarseGridPaintsTheSampledCoordinates) {

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <climits>
-
-#include "tests/patterns/coarse_grid.h"
 #include "tests/support/plugin_fixture.h"
 
 using namespace kuvtest;
@@ -37,11 +34,7 @@ TEST_F(Spitze, Declarations) {
 TEST_F(Spitze, WorkedSamples) {
     ASSERT_TRUE(plugin);
     constexpr Sliders kWave{1, 51, 128, 128, 128, 86, 43};
-    struct Case {
-        Sliders sliders;
-        int32_t x, y;
-        Bytes bytes;
-    } cases[] = {
+    const SampleCase cases[] = {
         // S0 acts as 1, k = 4, S2 = 0 (factor 1020). The centre: A = 512, a = 1, v = 0.
         {kDefaults, 320, 240, {0, 0, 0, 255}},
         // A = 152: a = 143, v = 142.
@@ -58,10 +51,7 @@ TEST_F(Spitze, WorkedSamples) {
         // The rotation moves the lobes: phase 8 instead of 4.
         {{2, 51, 0, 128, 128, 86, 43}, 0, 0, {147, 63, 0, 255}},
     };
-    for (const Case& c : cases) {
-        Sliders sliders = c.sliders;
-        EXPECT_EQ(paintSample(*plugin, picture, sliders, c.x, c.y), c.bytes) << c.x << "," << c.y;
-    }
+    expectSamples(*plugin, picture, cases);
 }
 
 TEST_F(Spitze, EveryRayHasOneColour) {
@@ -80,50 +70,34 @@ TEST_F(Spitze, EveryRayHasOneColour) {
 
 TEST_F(Spitze, CentreFollowsThePictureRectangle) {
     ASSERT_TRUE(plugin);
-    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{300, 240}, std::pair{260, 264}}) {
-        Sliders atOrigin = kDefaults, shifted = kDefaults;
-        EXPECT_EQ(paintSample(*plugin, {1000, 77, 1640, 557}, shifted, x + 1000, y + 77),
-                  paintSample(*plugin, picture, atOrigin, x, y));
-    }
+    expectMovedPicturePaintsAlike(*plugin, kDefaults, picture, {1000, 77, 1640, 557}, {1000, 77},
+                                  {{0, 0}, {300, 240}, {260, 264}});
 }
 
 TEST_F(Spitze, ForcesRotationAndCountAtEverySample) {
     ASSERT_TRUE(plugin);
-    Sliders zeros{0, 0, 40, 128, 128, 86, 43}, ones{1, 1, 40, 128, 128, 86, 43};
-    EXPECT_EQ(paintSample(*plugin, picture, zeros, 17, 400), paintSample(*plugin, picture, ones, 17, 400));
-    EXPECT_EQ(zeros, ones);
+    expectPaintsAsForced(*plugin, picture, {0, 0, 40, 128, 128, 86, 43}, {1, 1, 40, 128, 128, 86, 43},
+                         17, 400);
 
     // A call that produces no sample forces nothing.
-    kuvhost::HostRecords records;
-    records.setPicture(0, 0, 640, 480);
-    records.setSliders({0, 0, 0, 128, 128, 86, 43});
-    kuvhost::SampleGrid grid = kuvhost::makeGrid({0, 1}, {0, 1}, 4, 4);
-    grid.setRange(0, 0, 0, 2);
-    EXPECT_EQ(kuvhost::callFilter(*plugin, records, grid), 0);
-    EXPECT_EQ(records.sliders()[0], 0);
-    EXPECT_EQ(records.sliders()[1], 0);
+    const Sliders after =
+        slidersAfterEmptyRange(*plugin, picture, {0, 0, 0, 128, 128, 86, 43}, {0, 0, 0, 2});
+    EXPECT_EQ(after[0], 0);
+    EXPECT_EQ(after[1], 0);
 }
 
 TEST_F(Spitze, EmptyAndExtremePicturesStayDefined) {
     ASSERT_TRUE(plugin);
     Sliders sliders = kDefaults;
     EXPECT_EQ(paintSample(*plugin, {320, 240, 320, 240}, sliders, 0, 0), (Bytes{142, 58, 0, 255}));
-    for (const auto& [x, y] : {std::pair{INT_MIN, INT_MAX}, std::pair{INT_MAX, INT_MIN},
-                               std::pair{INT_MIN, INT_MIN}, std::pair{46341, -46341}}) {
-        Sliders extreme{255, 255, 255, 0, 255, 255, 255};
-        paintSample(*plugin, {-32768, -32768, 32767, 32767}, extreme, x, y);
-    }
+    paintExtremeCoordinates(*plugin, {{-32768, -32768, 32767, 32767}},
+                            {255, 255, 255, 0, 255, 255, 255});
 }
 
 TEST_F(Spitze, ThreeBytePixelsLeaveTheFourthByteAlone) {
     ASSERT_TRUE(plugin);
-    kuvhost::HostRecords records;
-    records.setPicture(0, 0, 640, 480);
-    records.setSliders(kDefaults);
-    kuvhost::SampleGrid grid = kuvhost::makeGrid({0}, {0}, 3, 3);
-    grid.dest.assign(grid.dest.size() + 1, 0xAB);
-    EXPECT_EQ(kuvhost::callFilter(*plugin, records, grid), 0);
-    EXPECT_EQ(grid.dest, (std::vector<uint8_t>{142, 58, 0, 0xAB}));
+    EXPECT_EQ(paintGuarded(*plugin, picture, kDefaults, {0}, {0}, 3),
+              (std::vector<uint8_t>{142, 58, 0}));
 }
 
 TEST_F(Spitze, CoarseGridPaintsTheSampledCoordinates) {

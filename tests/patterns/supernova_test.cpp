@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <climits>
-
-#include "tests/patterns/coarse_grid.h"
 #include "tests/support/plugin_fixture.h"
 
 using namespace kuvtest;
@@ -36,11 +33,7 @@ TEST_F(Supernova, Declarations) {
 
 TEST_F(Supernova, WorkedSamples) {
     ASSERT_TRUE(plugin);
-    struct Case {
-        Sliders sliders;
-        int32_t x, y;
-        Bytes bytes;
-    } cases[] = {
+    const SampleCase cases[] = {
         // The centre: r = 0, so G = 0 and each byte is 2 S − 256.
         {kDefaults, 320, 240, {0, 0, 0, 255}},
         // r = 10, A = 767, w = 936 × 767 % 640 = 472, t = 57: G = 87.
@@ -53,21 +46,14 @@ TEST_F(Supernova, WorkedSamples) {
         // S3 = 255: k = −19, so w = −11153 % 640 = −273 and the harmonics turn backwards.
         {{128, 64, 192, 255, 128, 128, 128}, 400, 400, {99, 99, 99, 255}},
     };
-    for (const Case& c : cases) {
-        Sliders sliders = c.sliders;
-        EXPECT_EQ(paintSample(*plugin, picture, sliders, c.x, c.y), c.bytes) << c.x << "," << c.y;
-        EXPECT_EQ(sliders, c.sliders);
-    }
+    expectSamples(*plugin, picture, cases, SlidersAfter::Unchanged);
 }
 
 TEST_F(Supernova, CentreFollowsThePictureRectangle) {
     ASSERT_TRUE(plugin);
     // The same picture moved to left 100, top −50 paints the same burst about its own centre.
-    for (const auto& [x, y] : {std::pair{320, 240}, std::pair{330, 240}, std::pair{400, 400}}) {
-        Sliders atOrigin = kDefaults, shifted = kDefaults;
-        EXPECT_EQ(paintSample(*plugin, {100, -50, 740, 430}, shifted, x + 100, y - 50),
-                  paintSample(*plugin, picture, atOrigin, x, y));
-    }
+    expectMovedPicturePaintsAlike(*plugin, kDefaults, picture, {100, -50, 740, 430}, {100, -50},
+                                  {{320, 240}, {330, 240}, {400, 400}});
 }
 
 TEST_F(Supernova, SidesOfOneFoldEveryAngleToZero) {
@@ -87,37 +73,23 @@ TEST_F(Supernova, SidesOfOneFoldEveryAngleToZero) {
 TEST_F(Supernova, ForcesTheDividersAtEverySample) {
     ASSERT_TRUE(plugin);
     // Zero dividers paint as 1, and the host sees the 1 afterwards.
-    Sliders zeros{0, 0, 0, 64, 128, 128, 128};
-    Sliders ones{1, 1, 1, 64, 128, 128, 128};
-    EXPECT_EQ(paintSample(*plugin, picture, zeros, 400, 400), paintSample(*plugin, picture, ones, 400, 400));
-    EXPECT_EQ(paintSample(*plugin, picture, ones, 400, 400), (Bytes{169, 169, 169, 255}));
-    EXPECT_EQ(zeros, ones);
+    EXPECT_EQ(expectPaintsAsForced(*plugin, picture, {0, 0, 0, 64, 128, 128, 128},
+                                   {1, 1, 1, 64, 128, 128, 128}, 400, 400),
+              (Bytes{169, 169, 169, 255}));
 
     // A call that produces no sample forces nothing.
-    kuvhost::HostRecords records;
-    records.setPicture(0, 0, 640, 480);
-    records.setSliders({0, 0, 0, 64, 128, 128, 128});
-    kuvhost::SampleGrid grid = kuvhost::makeGrid({0, 1}, {0, 1}, 4, 4);
-    grid.setRange(0, 2, 1, 1);
-    EXPECT_EQ(kuvhost::callFilter(*plugin, records, grid), 0);
-    EXPECT_EQ(records.sliders()[0], 0);
-    EXPECT_EQ(records.sliders()[1], 0);
-    EXPECT_EQ(records.sliders()[2], 0);
+    const Sliders after =
+        slidersAfterEmptyRange(*plugin, picture, {0, 0, 0, 64, 128, 128, 128}, {0, 2, 1, 1});
+    EXPECT_EQ(after[0], 0);
+    EXPECT_EQ(after[1], 0);
+    EXPECT_EQ(after[2], 0);
 }
 
 TEST_F(Supernova, PictureWithoutAPositiveSideWritesNothing) {
     ASSERT_TRUE(plugin);
     // max(W, H) ≤ 0 leaves the remainder without a divisor: nothing painted, nothing forced.
-    for (const Rect flat : {Rect{0, 0, 0, 0}, Rect{10, 20, 10, 20}, Rect{10, 10, 5, 5}}) {
-        kuvhost::HostRecords records;
-        records.setPicture(flat.left, flat.top, flat.right, flat.bottom);
-        records.setSliders({0, 0, 0, 64, 128, 128, 128});
-        kuvhost::SampleGrid grid = kuvhost::makeGrid({0, 5, 10}, {0, 5}, 4, 4);
-        grid.dest.assign(grid.dest.size(), 0xAB);
-        EXPECT_EQ(kuvhost::callFilter(*plugin, records, grid), 0);
-        EXPECT_EQ(grid.dest, std::vector<uint8_t>(grid.dest.size(), 0xAB));
-        EXPECT_EQ(records.sliders()[0], 0);
-    }
+    for (const Rect flat : {Rect{0, 0, 0, 0}, Rect{10, 20, 10, 20}, Rect{10, 10, 5, 5}})
+        EXPECT_EQ(slidersAfterUnpaintedPicture(*plugin, flat, {0, 0, 0, 64, 128, 128, 128})[0], 0);
     // One positive side is enough to fold by: W = 0, H = 480 paints about (0, 240).
     Sliders sliders{128, 64, 192, 64, 128, 128, 128};
     EXPECT_EQ(paintSample(*plugin, {0, 0, 0, 480}, sliders, 300, 0), (Bytes{92, 92, 92, 255}));
@@ -126,24 +98,16 @@ TEST_F(Supernova, PictureWithoutAPositiveSideWritesNothing) {
 TEST_F(Supernova, ExtremeCoordinatesStayDefined) {
     ASSERT_TRUE(plugin);
     // Far outside the picture the radius passes 46,340 and the ramp's products wrap.
-    for (const auto& [x, y] : {std::pair{INT_MIN, INT_MAX}, std::pair{INT_MAX, INT_MIN},
-                               std::pair{INT_MIN, INT_MIN}, std::pair{46341, -46341}}) {
-        Sliders sliders{1, 1, 1, 255, 255, 255, 255};
-        paintSample(*plugin, {-32768, -32768, 32767, 32767}, sliders, x, y);
-    }
+    paintExtremeCoordinates(*plugin, {{-32768, -32768, 32767, 32767}}, {1, 1, 1, 255, 255, 255, 255});
 }
 
 TEST_F(Supernova, ThreeBytePixelsLeaveTheFourthByteAlone) {
     ASSERT_TRUE(plugin);
-    kuvhost::HostRecords records;
-    records.setPicture(0, 0, 640, 480);
-    records.setSliders(kDefaults);
-    kuvhost::SampleGrid grid = kuvhost::makeGrid({330, 400}, {240, 400}, 3, 3);
-    grid.setRange(0, 1, 0, 2);   // (330, 240) and (330, 400)
-    grid.dest.assign(grid.dest.size() + 1, 0xAB);
-    EXPECT_EQ(kuvhost::callFilter(*plugin, records, grid), 0);
-    EXPECT_EQ(grid.dest.back(), 0xAB);
-    EXPECT_EQ((std::vector<uint8_t>(grid.dest.begin(), grid.dest.begin() + 3)),
+    // (330, 240) and (330, 400).
+    const std::vector<uint8_t> bytes =
+        paintGuarded(*plugin, picture, kDefaults, {330, 400}, {240, 400}, 3, DestRange{0, 1, 0, 2});
+    ASSERT_EQ(bytes.size(), 2u * 3);
+    EXPECT_EQ((std::vector<uint8_t>(bytes.begin(), bytes.begin() + 3)),
               (std::vector<uint8_t>{87, 0, 0}));
 }
 

@@ -11,12 +11,6 @@ using Sliders = std::array<uint8_t, 7>;
 
 constexpr Sliders kDefaults{51, 51, 85, 128, 128, 128, 140};
 
-Sliders slidersOf(kuvhost::HostRecords& records) {
-    Sliders values{};
-    std::copy(records.sliders(), records.sliders() + 7, values.begin());
-    return values;
-}
-
 struct Wachsdecke : ::testing::Test {
     kuvhost::PluginHandle plugin = loadBuiltPlugin("wachsdecke");
     const Rect picture{0, 0, 640, 480};
@@ -39,11 +33,7 @@ TEST_F(Wachsdecke, Declarations) {
 
 TEST_F(Wachsdecke, WorkedSamples) {
     ASSERT_TRUE(plugin);
-    struct Case {
-        Sliders sliders;
-        int32_t x, y;
-        Bytes bytes;
-    } cases[] = {
+    const SampleCase cases[] = {
         // X = 0: every product is 0, each base 128.
         {kDefaults, 0, 0, {128, 128, 152, 255}},
         {kDefaults, 0, 50, {128, 128, 152, 255}},
@@ -57,30 +47,19 @@ TEST_F(Wachsdecke, WorkedSamples) {
         // Far out both products with the coordinates wrap.
         {{255, 255, 255, 128, 128, 128, 140}, 20000003, -30000001, {122, 122, 146, 255}},
     };
-    for (const Case& c : cases) {
-        Sliders sliders = c.sliders;
-        EXPECT_EQ(paintSample(*plugin, picture, sliders, c.x, c.y), c.bytes) << c.x << "," << c.y;
-    }
+    expectSamples(*plugin, picture, cases);
 }
 
 TEST_F(Wachsdecke, ForcesTheFrequenciesAtEverySampleOnly) {
     ASSERT_TRUE(plugin);
     // A call without samples forces nothing.
-    kuvhost::HostRecords records;
-    records.setSliders({0, 0, 0, 0, 0, 0, 0});
-    kuvhost::SampleGrid grid = kuvhost::makeGrid({0, 1}, {0, 1}, 4, 4);
-    grid.setRange(0, 2, 1, 1);
-    grid.dest.assign(8, 0xAB);
-    EXPECT_EQ(kuvhost::callFilter(*plugin, records, grid), 0);
-    EXPECT_EQ(grid.dest, std::vector<uint8_t>(8, 0xAB));
-    EXPECT_EQ(slidersOf(records), (Sliders{0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(slidersAfterEmptyRange(*plugin, kUnsetPicture, {0, 0, 0, 0, 0, 0, 0}, {0, 2, 1, 1}),
+              (Sliders{0, 0, 0, 0, 0, 0, 0}));
 
     // One sample forces S0 .. S2 alone, and they paint as at 1.
-    Sliders zeros{0, 0, 0, 0, 128, 128, 140};
-    Sliders ones{1, 1, 1, 0, 128, 128, 140};
-    EXPECT_EQ(paintSample(*plugin, picture, zeros, 123, 77), (Bytes{255, 158, 255, 255}));
-    EXPECT_EQ(paintSample(*plugin, picture, ones, 123, 77), (Bytes{255, 158, 255, 255}));
-    EXPECT_EQ(zeros, ones);
+    EXPECT_EQ(expectPaintsAsForced(*plugin, picture, {0, 0, 0, 0, 128, 128, 140},
+                                   {1, 1, 1, 0, 128, 128, 140}, 123, 77),
+              (Bytes{255, 158, 255, 255}));
     Sliders colours{51, 51, 85, 0, 0, 0, 0};
     paintSample(*plugin, picture, colours, 123, 77);
     EXPECT_EQ(colours, (Sliders{51, 51, 85, 0, 0, 0, 0}));
@@ -88,26 +67,15 @@ TEST_F(Wachsdecke, ForcesTheFrequenciesAtEverySampleOnly) {
 
 TEST_F(Wachsdecke, ThreeBytePixelsLeaveTheFourthByteAlone) {
     ASSERT_TRUE(plugin);
-    kuvhost::HostRecords records;
-    records.setSliders(kDefaults);
-    kuvhost::SampleGrid grid = kuvhost::makeGrid({0, 100}, {50}, 3, 3);
-    grid.dest.assign(grid.dest.size() + 1, 0xAB);   // one guard byte after the range
-    EXPECT_EQ(kuvhost::callFilter(*plugin, records, grid), 0);
-    EXPECT_EQ(grid.dest, (std::vector<uint8_t>{128, 128, 152, 32, 82, 24, 0xAB}));
+    EXPECT_EQ(paintGuarded(*plugin, kUnsetPicture, kDefaults, {0, 100}, {50}, 3),
+              (std::vector<uint8_t>{128, 128, 152, 32, 82, 24}));
 }
 
 TEST_F(Wachsdecke, CoarseOffsetTilesPaintWhatSingleSamplesPaint) {
     ASSERT_TRUE(plugin);
     // Step 2 over a picture left of and above the origin; the zero frequency reads 1 after it.
     const Sliders sliders{51, 0, 85, 128, 128, 128, 140};
-    const kuvhost::RenderResult tiled = renderWith(*plugin, 80, 60, sliders, 2, -40, -30);
+    const kuvhost::RenderResult tiled =
+        expectCoarseGridMatchesSamples(*plugin, {-40, -30, 40, 30}, sliders, 2);
     EXPECT_EQ(tiled.slidersAfter, (Sliders{51, 1, 85, 128, 128, 128, 140}));
-    for (int32_t row = 0; row < tiled.picture.height; ++row)
-        for (int32_t column = 0; column < tiled.picture.width; ++column) {
-            Sliders single = sliders;
-            const Bytes expected = paintSample(*plugin, {-40, -30, 40, 30}, single, -40 + 2 * column, -30 + 2 * row);
-            for (int c = 0; c < 3; ++c)
-                ASSERT_EQ(tiled.picture.rgb[(row * tiled.picture.width + column) * 3 + c], expected[c])
-                    << row << "," << column;
-        }
 }
