@@ -46,9 +46,7 @@ int32_t paint(const FilterParams& call) {
     if (picture.width == 0 || picture.height == 0) return 0;
     const int32_t width = picture.width, height = picture.height;
     return paintPattern(call, [=](int32_t x, int32_t y) {
-        forceSlider(context, 0);
-        forceSlider(context, 1);
-        forceSlider(context, 2);
+        forceSliders(context, 0, 2);
         const int32_t mX = scaled(x, 4000, width);
         const int32_t dX = scaled(x, 12000, width);
         const int32_t lY = scaled(y, 4000, height) / 2;

@@ -37,8 +37,7 @@ int32_t paint(const FilterParams& call) {
     const HostContext* context = call.context;
     forceSlider(context, 0);
     return paintPattern(call, [context](int32_t x, int32_t y) {
-        forceSlider(context, 0);
-        forceSlider(context, 1);
+        forceSliders(context, 0, 1);
         const int32_t stripes = sliderFactor(slider(context, 0));
         const int32_t structure = sliderFactor(slider(context, 1));
         const int32_t grain = sliderFactor(slider(context, 2));
