@@ -39,15 +39,25 @@ void expectDeclarations(const kuvhost::Plugin& plugin, const ExpectedDeclaration
     }
 }
 
-std::array<uint8_t, 4> paintSample(const kuvhost::Plugin& plugin, Rect picture,
-                                   std::array<uint8_t, 7>& sliders, int32_t x, int32_t y,
-                                   int32_t pixelBytes) {
+namespace {
+
+// One KUV_filter call over `grid` with fresh records; `sliders` reads as the host's after it.
+void filterOnce(const kuvhost::Plugin& plugin, Rect picture, std::array<uint8_t, 7>& sliders,
+                kuvhost::SampleGrid& grid) {
     kuvhost::HostRecords records;
     records.setPicture(picture.left, picture.top, picture.right, picture.bottom);
     records.setSliders(sliders);
-    kuvhost::SampleGrid grid = kuvhost::makeGrid({x}, {y}, pixelBytes, pixelBytes);
     EXPECT_EQ(kuvhost::callFilter(plugin, records, grid), 0);
     std::copy(records.sliders(), records.sliders() + 7, sliders.begin());
+}
+
+}  // namespace
+
+std::array<uint8_t, 4> paintSample(const kuvhost::Plugin& plugin, Rect picture,
+                                   std::array<uint8_t, 7>& sliders, int32_t x, int32_t y,
+                                   int32_t pixelBytes) {
+    kuvhost::SampleGrid grid = kuvhost::makeGrid({x}, {y}, pixelBytes, pixelBytes);
+    filterOnce(plugin, picture, sliders, grid);
     std::array<uint8_t, 4> bytes{};
     std::copy(grid.dest.begin(), grid.dest.begin() + pixelBytes, bytes.begin());
     return bytes;
@@ -99,14 +109,10 @@ void expectSample(const kuvhost::Plugin& plugin, Rect picture, const std::array<
 std::array<uint8_t, 7> slidersAfterCallWritingNothing(const kuvhost::Plugin& plugin, Rect picture,
                                                       const std::array<uint8_t, 7>& sliders,
                                                       kuvhost::SampleGrid& grid) {
-    kuvhost::HostRecords records;
-    records.setPicture(picture.left, picture.top, picture.right, picture.bottom);
-    records.setSliders(sliders);
     grid.dest.assign(grid.dest.size(), 0xAB);
-    EXPECT_EQ(kuvhost::callFilter(plugin, records, grid), 0);
+    std::array<uint8_t, 7> after = sliders;
+    filterOnce(plugin, picture, after, grid);
     EXPECT_EQ(grid.dest, std::vector<uint8_t>(grid.dest.size(), 0xAB)) << "destination written";
-    std::array<uint8_t, 7> after{};
-    std::copy(records.sliders(), records.sliders() + 7, after.begin());
     return after;
 }
 
@@ -238,15 +244,13 @@ std::vector<uint8_t> paintGuarded(const kuvhost::Plugin& plugin, Rect picture,
                                   int32_t pixelBytes, std::optional<DestRange> range,
                                   Caller where) {
     const ::testing::ScopedTrace trace = traceCaller(where);
-    kuvhost::HostRecords records;
-    records.setPicture(picture.left, picture.top, picture.right, picture.bottom);
-    records.setSliders(sliders);
     kuvhost::SampleGrid grid =
         kuvhost::makeGrid(std::move(xCoords), std::move(yCoords), pixelBytes, pixelBytes);
     if (range) grid.setRange(range->firstColumn, range->endColumn, range->firstRow, range->endRow);
     const size_t rangeBytes = grid.dest.size();
     grid.dest.assign(rangeBytes + 1, 0xAB);
-    EXPECT_EQ(kuvhost::callFilter(plugin, records, grid), 0);
+    std::array<uint8_t, 7> after = sliders;
+    filterOnce(plugin, picture, after, grid);
     EXPECT_EQ(grid.dest.back(), 0xAB) << "guard byte after the range";
     grid.dest.pop_back();
     return grid.dest;
