@@ -10,8 +10,8 @@ int32_t coordinateStep(const PixelGeometry& grid) {
     return 1;
 }
 
-const uint8_t* fetchPixel(const PixelGeometry& grid, const uint8_t* base, int32_t column,
-                          int32_t row, int32_t dx, int32_t dy) {
+GridPlace fetchPlace(const PixelGeometry& grid, int32_t column, int32_t row, int32_t dx,
+                     int32_t dy) {
     int32_t step = coordinateStep(grid);
     // Two samples on one coordinate carry no spacing: count the offset in samples then.
     if (step == 0) step = 1;
@@ -21,7 +21,13 @@ const uint8_t* fetchPixel(const PixelGeometry& grid, const uint8_t* base, int32_
     if (r < 0) r = 0;
     if (c >= grid.columns) c = grid.columns - 1;
     if (r >= grid.rows) r = grid.rows - 1;
-    return base + r * grid.sourceStride + c * grid.sourcePixelBytes;
+    return {c, r};
+}
+
+const uint8_t* fetchPixel(const PixelGeometry& grid, const uint8_t* base, int32_t column,
+                          int32_t row, int32_t dx, int32_t dy) {
+    const GridPlace place = fetchPlace(grid, column, row, dx, dy);
+    return base + place.row * grid.sourceStride + place.column * grid.sourcePixelBytes;
 }
 
 }  // namespace kuv

@@ -1,0 +1,136 @@
+// What every colour filter (and the brightness cut's destination pass) shares: the colour
+// pixel loop, the plain channel mean, the cross blur and the blend by the host's mask.
+// Header-only, so each plug-in keeps the steps inside its own filter.
+#pragma once
+
+#include <cstdint>
+
+#include "frame/pixels.h"
+#include "frame/records.h"
+#include "frame/values.h"
+
+namespace kuv {
+
+// One sample as the loop hands it to an effect's formula.
+struct ColourSample {
+    int32_t row, column;      // grid indices, not picture coordinates
+    const uint8_t* centre;    // the source pixel of the sample
+    int32_t p0, p1, p2, p3;   // p3 only meaningful for 4-byte destinations
+};
+
+// What a formula gives back: the result bytes, and the blend base the mask mixes in.
+// The result is stored as it stands when no mask is blended, so a formula limits it itself
+// where its effect does. Byte 3 is always carried from the source.
+struct ColourResult {
+    int32_t r0, r1, r2;
+    int32_t b0, b1, b2;
+};
+
+struct BlurredPixel {
+    int32_t a0, a1, a2;
+};
+
+constexpr int32_t channelMean(int32_t x, int32_t y, int32_t z) { return (x + y + z) / 3; }
+
+// The blur radius a slider byte gives: 0 .. 9.
+constexpr int32_t blurRadius(int32_t sliderByte) {
+    return static_cast<uint8_t>(sliderByte) / 26;
+}
+
+namespace detail {
+
+// Adds bytes 0..2 of `count` pixels, `stride` apart, to the sums.
+inline void addRun(const uint8_t* pixel, int32_t count, int32_t stride, int32_t sums[3]) {
+    for (int32_t k = 0; k < count; ++k, pixel += stride) {
+        sums[0] += pixel[0];
+        sums[1] += pixel[1];
+        sums[2] += pixel[2];
+    }
+}
+
+// How many of a run's `count` samples lie on the grid from `start` on. With a coordinate
+// step of 1 the whole run always fits; a coarser or reversed step moves the start that
+// fetchPixel finds, and the run is then cut at the grid's end.
+inline int32_t runOnGrid(int32_t start, int32_t count, int32_t size) {
+    const int32_t room = size - start;
+    return count < room ? count : room;
+}
+
+}  // namespace detail
+
+// The mean over a cross about sample (row, column): radius samples before the centre, the
+// centre and radius - 1 after it, in the row and in the column, cut at the grid's edges; the
+// centre counts three times.
+inline BlurredPixel crossBlur(const PixelGeometry& grid, const uint8_t* source,
+                              const ColourSample& sample, int32_t radius) {
+    int32_t sums[3] = {sample.p0, sample.p1, sample.p2};
+    int32_t n = 1;
+    const int32_t i = sample.row, j = sample.column;
+
+    const int32_t left = j < radius ? j : radius;
+    const int32_t right = grid.columns - j < radius ? grid.columns - j : radius;
+    if (left + right > 0) {
+        const GridPlace first = fetchPlace(grid, j, i, -left, 0);
+        const int32_t count = detail::runOnGrid(first.column, left + right, grid.columns);
+        detail::addRun(source + first.row * grid.sourceStride + first.column * grid.sourcePixelBytes,
+                       count, grid.sourcePixelBytes, sums);
+        n += count;
+    }
+
+    const int32_t up = i < radius ? i : radius;
+    const int32_t down = grid.rows - i < radius ? grid.rows - i : radius;
+    if (up + down > 0) {
+        const GridPlace first = fetchPlace(grid, j, i, 0, -up);
+        const int32_t count = detail::runOnGrid(first.row, up + down, grid.rows);
+        detail::addRun(source + first.row * grid.sourceStride + first.column * grid.sourcePixelBytes,
+                       count, grid.sourceStride, sums);
+        n += count;
+    }
+    return {sums[0] / n, sums[1] / n, sums[2] / n};
+}
+
+// result x m + base x (255 - m), over 255, limited to a byte.
+constexpr int32_t maskBlend(int32_t result, int32_t base, int32_t maskByte) {
+    return clampByte(wrapAdd(wrapMul(result, maskByte), wrapMul(base, 255 - maskByte)) / 255);
+}
+
+// The colour pixel loop: every destination pixel of the current range from its centre pixel
+// through `formula(const ColourSample&) -> ColourResult`, blended by the mask where the host
+// asks for it (maskEnabled is read at every sample, as a host may change it).
+template <typename Formula>
+int32_t paintColours(const FilterParams& call, Formula&& formula) {
+    const PixelGeometry& grid = *call.grid;
+    const EffectState& state = *call.context->state;
+    const bool fourBytes = grid.destPixelBytes == 4;
+    // A 3-byte source has no byte 3 to carry: such pixels come out opaque.
+    const bool sourceHasByte3 = grid.sourcePixelBytes >= 4;
+    for (int32_t i = grid.firstRow; i < grid.endRow; ++i) {
+        const uint8_t* centre =
+            call.sourcePixels + i * grid.sourceStride + grid.firstColumn * grid.sourcePixelBytes;
+        const uint8_t* maskByte = call.maskBytes + i * grid.maskStride + grid.firstColumn;
+        uint8_t* dest = call.destPixels + (i - grid.firstRow) * grid.destStride;
+        for (int32_t j = grid.firstColumn; j < grid.endColumn; ++j) {
+            ColourSample sample{i, j, centre, centre[0], centre[1], centre[2], 0};
+            if (fourBytes) sample.p3 = sourceHasByte3 ? centre[3] : 255;
+            const ColourResult r = formula(static_cast<const ColourSample&>(sample));
+            if (state.maskEnabled) {
+                const int32_t m = *maskByte;
+                dest[0] = static_cast<uint8_t>(maskBlend(r.r0, r.b0, m));
+                dest[1] = static_cast<uint8_t>(maskBlend(r.r1, r.b1, m));
+                dest[2] = static_cast<uint8_t>(maskBlend(r.r2, r.b2, m));
+            } else {
+                dest[0] = static_cast<uint8_t>(r.r0);
+                dest[1] = static_cast<uint8_t>(r.r1);
+                dest[2] = static_cast<uint8_t>(r.r2);
+            }
+            // Blending p3 with itself gives p3 exactly, masked or not.
+            if (fourBytes) dest[3] = static_cast<uint8_t>(sample.p3);
+            centre += grid.sourcePixelBytes;
+            ++maskByte;
+            dest += grid.destPixelBytes;
+        }
+    }
+    return 0;
+}
+
+}  // namespace kuv
