@@ -114,6 +114,38 @@ inline void fillFromTestPicture(kuvhost::SampleGrid& grid, const kuvhost::Pictur
     }
 }
 
+// A grid of the coordinates xs × ys (each 0 .. 63) over the test picture.
+inline kuvhost::SampleGrid pictureGrid(std::vector<int32_t> xs, std::vector<int32_t> ys,
+                                       int32_t pixelBytes = 4) {
+    kuvhost::SampleGrid grid = kuvhost::makeGrid(std::move(xs), std::move(ys), pixelBytes, pixelBytes);
+    fillFromTestPicture(grid, kuvhost::testPicture(64, 64));
+    return grid;
+}
+
+// The destination bytes of the grid's range as a filter that blends with the centre pixel
+// paints them: `sample(row, column)` gives bytes 0..2 of one sample, called in the order of
+// the pixel loop; byte 3 is carried from the source.
+template <typename Sample>
+std::vector<uint8_t> modelPaint(kuvhost::SampleGrid& grid, bool maskEnabled, Sample&& sample) {
+    const PixelGeometry& g = grid.geometry;
+    std::vector<uint8_t> dest(grid.dest.size(), 0);
+    for (int32_t row = g.firstRow; row < g.endRow; ++row) {
+        for (int32_t column = g.firstColumn; column < g.endColumn; ++column) {
+            const uint8_t* centre = grid.sourcePixel(row, column);
+            const std::array<int32_t, 3> result = sample(row, column);
+            uint8_t* out = dest.data() + (row - g.firstRow) * g.destStride +
+                           (column - g.firstColumn) * g.destPixelBytes;
+            const int32_t m = grid.mask[row * g.maskStride + column];
+            for (int k = 0; k < 3; ++k)
+                out[k] = static_cast<uint8_t>(
+                    maskEnabled ? std::clamp((result[k] * m + centre[k] * (255 - m)) / 255, 0, 255)
+                                : result[k]);
+            if (g.destPixelBytes == 4) out[3] = centre[3];
+        }
+    }
+    return dest;
+}
+
 // Destination pixels of a whole picture, row after row, `pixelBytes` each.
 struct Painted {
     std::vector<uint8_t> bytes;
