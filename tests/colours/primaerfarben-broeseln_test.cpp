@@ -123,6 +123,7 @@ TEST_F(PrimaerfarbenBroeseln, MaskedCoarseAndUnevenGrids) {
         int32_t pixelBytes;
         bool maskEnabled;
         Sliders sliders;
+        bool inner = false;   // only the range without the first and last column and row
     } cases[] = {
         {"masked", xs, ys, 4, true, {6, 6, 0, 9, 40, 2, 0}},
         {"3 bytes", xs, ys, 3, false, {6, 6, 0, 9, 40, 2, 0}},
@@ -131,12 +132,14 @@ TEST_F(PrimaerfarbenBroeseln, MaskedCoarseAndUnevenGrids) {
         {"step 3 masked", coordinateRun(0, 60, 3), coordinateRun(0, 27, 3), 4, true, {7, 7, 2, 2, 60, 0, 0}},
         {"step 0", {9, 9, 9, 9, 9}, {1, 2, 3}, 4, false, {3, 3, 2, 2, 1, 1, 0}},
         {"descending", {40, 30, 20, 10, 0}, {50, 45, 40, 35}, 4, true, {40, 12, 0, 20, 255, 255, 0}},
+        {"inner range masked", xs, ys, 4, true, {30, 30, 30, 30, 30, 30, 0}, true},
         {"one sample", {5}, {5}, 4, true, {255, 255, 255, 255, 255, 255, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         onFreshThread([&] {
             kuvhost::SampleGrid grid = pictureGrid(c.xs, c.ys, c.pixelBytes);
+            if (c.inner) grid.setRange(1, grid.geometry.columns - 1, 1, grid.geometry.rows - 1);
             crumble(*plugin, grid, c.sliders, c.maskEnabled);
             EXPECT_TRUE(crumbled(grid, c.sliders, c.maskEnabled) == grid.dest);
         });
