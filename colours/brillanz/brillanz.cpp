@@ -1,5 +1,6 @@
 // Brillanz: splits each pixel into its grey level and the channels' distances from it, then
 // scales the distances, tilts warm or cool, brightens and adds saturation.
+#include "colours/channels.h"
 #include "colours/colour_steps.h"
 #include "frame/plugin.h"
 
@@ -35,18 +36,15 @@ int32_t filter(const FilterParams& call) {
         const int32_t brilliance = slider(context, 0), warmth = slider(context, 1);
         const int32_t brightness = slider(context, 2), saturation = slider(context, 3);
         const int32_t grey = channelMean(sample.p0, sample.p1, sample.p2);
-        const int32_t p[3] = {sample.p0, sample.p1, sample.p2};
         // Red leans furthest; blue leans the other way.
         const int32_t warm[3] = {(warmth - 128) / 5, (warmth - 128) / 8, (128 - warmth) / 8};
-        int32_t r[3];
-        for (int k = 0; k < 3; ++k) {
+        return eachChannel(sample, [&](int k, const CentreBytes& p) {
             const int32_t distance = p[k] - grey;
             int32_t x = brilliance * distance / 128 + warm[k] + grey;
             x = x * (brightness + 256) / 256;
             x = x + saturation * distance / 25;
-            r[k] = clampByte(x + brightness / 30);
-        }
-        return ColourResult{r[0], r[1], r[2], sample.p0, sample.p1, sample.p2};
+            return clampByte(x + brightness / 30);
+        });
     });
 }
 

@@ -2,6 +2,7 @@
 // channel by its slider, folded back to positive and mixed with the grey level.
 #include <algorithm>
 
+#include "colours/channels.h"
 #include "colours/colour_steps.h"
 #include "frame/plugin.h"
 #include "frame/values.h"
@@ -35,16 +36,13 @@ using namespace kuv;
 int32_t filter(const FilterParams& call) {
     const HostContext* context = call.context;
     return paintColours(call, [&](const ColourSample& sample) {
-        const int32_t p[3] = {sample.p0, sample.p1, sample.p2};
-        const int32_t grey = channelMean(p[0], p[1], p[2]);
-        const int32_t least = std::min({p[0], p[1], p[2]});
+        const int32_t grey = channelMean(sample.p0, sample.p1, sample.p2);
+        const int32_t least = std::min({sample.p0, sample.p1, sample.p2});
         const int32_t kept = slider(context, 3);
-        int32_t r[3];
-        for (int k = 0; k < 3; ++k) {
+        return eachChannel(sample, [&](int k, const CentreBytes& p) {
             const int32_t v = p[k] + (128 - slider(context, k)) * (p[k] - least) / 30;
-            r[k] = clampByte(grey + (wrapAbs(v) - grey) * kept / 256);
-        }
-        return ColourResult{r[0], r[1], r[2], sample.p0, sample.p1, sample.p2};
+            return clampByte(grey + (wrapAbs(v) - grey) * kept / 256);
+        });
     });
 }
 

@@ -1,5 +1,6 @@
 // Kanalwechsel: each output byte takes, by its slider's band, black, its own channel, the
 // next or the one after it, or full intensity; then brightness and a shift per channel.
+#include "colours/channels.h"
 #include "colours/colour_steps.h"
 #include "frame/plugin.h"
 
@@ -30,7 +31,7 @@ namespace {
 using namespace kuv;
 
 // Output byte k by the band of its slider: channels counted cyclically from k itself.
-int32_t selectChannel(const int32_t (&p)[3], int k, int32_t band) {
+int32_t selectChannel(const CentreBytes& p, int k, int32_t band) {
     if (band < 51) return 0;
     if (band < 102) return p[k];
     if (band < 153) return p[(k + 1) % 3];
@@ -41,13 +42,10 @@ int32_t selectChannel(const int32_t (&p)[3], int k, int32_t band) {
 int32_t filter(const FilterParams& call) {
     const HostContext* context = call.context;
     return paintColours(call, [&](const ColourSample& sample) {
-        const int32_t p[3] = {sample.p0, sample.p1, sample.p2};
-        int32_t r[3];
-        for (int k = 0; k < 3; ++k) {
+        return eachChannel(sample, [&](int k, const CentreBytes& p) {
             const int32_t t = selectChannel(p, k, slider(context, k));
-            r[k] = clampByte(t + 2 * slider(context, 4 + k) - 384 + slider(context, 3));
-        }
-        return ColourResult{r[0], r[1], r[2], sample.p0, sample.p1, sample.p2};
+            return clampByte(t + 2 * slider(context, 4 + k) - 384 + slider(context, 3));
+        });
     });
 }
 

@@ -1,6 +1,7 @@
 // Marslandschaft: a lit relief. The brightness difference of two diagonal neighbours, passed
 // through a sine so steep slopes ripple, shades a compressed, brightened copy of the pixel,
 // which is then mixed back toward its grey mean and the source colour.
+#include "colours/channels.h"
 #include "colours/colour_steps.h"
 #include "frame/pixels.h"
 #include "frame/plugin.h"
@@ -57,13 +58,10 @@ int32_t filter(const FilterParams& call) {
                               clampByte(((2 * sample.p2 - 256) / 3 + shade + 138) * gain / 200)};
         const int32_t mean = (e[0] + e[1] + e[2]) / 3;
         const int32_t kept = slider(context, 3);
-        const int32_t p[3] = {sample.p0, sample.p1, sample.p2};
-        int32_t r[3];
-        for (int k = 0; k < 3; ++k) {
+        return eachChannel(sample, [&](int k, const CentreBytes& p) {
             const int32_t mixed = ((e[k] - mean) * kept / 256 + kept * p[k] / 256 + mean) / 2;
-            r[k] = clampByte(mixed * slider(context, 4 + k) / 128);
-        }
-        return ColourResult{r[0], r[1], r[2], sample.p0, sample.p1, sample.p2};
+            return clampByte(mixed * slider(context, 4 + k) / 128);
+        });
     });
 }
 

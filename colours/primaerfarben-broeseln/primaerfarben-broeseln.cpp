@@ -1,6 +1,6 @@
 // Primärfarben bröseln: each colour byte comes from its own pixel, scattered about the sample
 // by a random offset whose range a pair of sliders sets; the sequence runs on between calls.
-#include "colours/channel_shift.h"
+#include "colours/channels.h"
 #include "colours/colour_steps.h"
 #include "frame/plugin.h"
 #include "frame/random.h"

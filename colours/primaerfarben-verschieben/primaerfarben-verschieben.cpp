@@ -1,6 +1,6 @@
 // Primärfarben verschieben: the colour planes slide apart, each byte taken from the pixel a
 // fixed offset away that a pair of sliders sets (128 keeps the plane in place).
-#include "colours/channel_shift.h"
+#include "colours/channels.h"
 #include "colours/colour_steps.h"
 #include "frame/plugin.h"
 

@@ -1,5 +1,6 @@
 // Wisch-Wasch: every pixel is copied from a random place in a window about the sample whose
 // four sides sliders set, then tinted per channel; the sequence runs on between calls.
+#include "colours/channels.h"
 #include "colours/colour_steps.h"
 #include "frame/pixels.h"
 #include "frame/plugin.h"
@@ -41,10 +42,10 @@ int32_t filter(const FilterParams& call) {
         const int32_t dx = randomInRange(-towardsLeft, towardsRight) / 5;
         const uint8_t* smeared =
             fetchPixel(*call.grid, call.sourcePixels, sample.column, sample.row, dx, dy);
-        return ColourResult{applyChannelOffset(smeared[0], slider(context, 4)),
-                            applyChannelOffset(smeared[1], slider(context, 5)),
-                            applyChannelOffset(smeared[2], slider(context, 6)),
-                            sample.p0, sample.p1, sample.p2};
+        // The mask mixes in the centre, neither moved nor tinted.
+        return eachChannel(sample, [&](int k, const CentreBytes&) {
+            return applyChannelOffset(smeared[k], slider(context, 4 + k));
+        });
     });
 }
 

@@ -2,7 +2,7 @@
 
 #include "frame/pixels.h"
 #include "frame/random.h"
-#include "tests/support/colour_checks.h"
+#include "tests/support/draw_checks.h"
 
 using namespace kuvtest;
 
@@ -10,9 +10,7 @@ namespace {
 
 constexpr Sliders kDefaults{0, 0, 0, 0, 0, 0, 0};
 
-// What the filter paints over the grid's range, with the draws taken from this thread's
-// generator of the test's own frame, which starts where the plug-in's does: per sample and
-// channel the vertical offset first, then the horizontal one.
+// Per sample and channel the vertical offset is drawn first, then the horizontal one.
 std::vector<uint8_t> crumbled(kuvhost::SampleGrid& grid, const Sliders& s, bool maskEnabled) {
     return modelPaint(grid, maskEnabled, [&](int32_t row, int32_t column) {
         std::array<int32_t, 3> bytes{};
@@ -24,14 +22,6 @@ std::vector<uint8_t> crumbled(kuvhost::SampleGrid& grid, const Sliders& s, bool 
         }
         return bytes;
     });
-}
-
-// One call of the plug-in over `grid`, which then holds what it painted.
-void crumble(const kuvhost::Plugin& plugin, kuvhost::SampleGrid& grid, const Sliders& sliders,
-             bool maskEnabled = false) {
-    Sliders given = sliders;
-    EXPECT_EQ(filterGrid(plugin, grid, given, {.maskEnabled = maskEnabled}), 0);
-    EXPECT_EQ(given, sliders);   // only read
 }
 
 struct PrimaerfarbenBroeseln : ::testing::Test {
@@ -61,7 +51,7 @@ TEST_F(PrimaerfarbenBroeseln, EachSliderPairScattersItsOwnByte) {
         Sliders sliders = kDefaults;
         sliders[2 * k] = sliders[2 * k + 1] = 255;
         kuvhost::SampleGrid grid = pictureGrid(xs, ys);
-        crumble(*plugin, grid, sliders);
+        paintOnce(*plugin, grid, sliders);
         int32_t moved = 0, others = 0;
         for (int32_t row = 0; row < 9; ++row)
             for (int32_t column = 0; column < 12; ++column)
@@ -74,57 +64,17 @@ TEST_F(PrimaerfarbenBroeseln, EachSliderPairScattersItsOwnByte) {
     }
 }
 
-TEST_F(PrimaerfarbenBroeseln, SequenceRunsOnAcrossCalls) {
+TEST_F(PrimaerfarbenBroeseln, SequenceRunsOnAcrossCallsAndStartsOnEveryThread) {
     ASSERT_TRUE(plugin);
-    onFreshThread([&] {
-        // The defaults pass the picture, yet draw six numbers a sample.
-        kuvhost::SampleGrid first = pictureGrid(xs, ys);
-        crumble(*plugin, first, kDefaults);
-        EXPECT_TRUE(first.dest == first.source);
-        EXPECT_TRUE(crumbled(first, kDefaults, false) == first.dest);
-        // The next call continues the sequence: 6 × 108 numbers on.
-        const Sliders sliders{30, 10, 0, 52, 255, 3, 0};
-        kuvhost::SampleGrid second = pictureGrid(xs, ys);
-        crumble(*plugin, second, sliders);
-        EXPECT_TRUE(crumbled(second, sliders, false) == second.dest);
-    });
-}
-
-TEST_F(PrimaerfarbenBroeseln, EveryThreadStartsItsOwnSequence) {
-    ASSERT_TRUE(plugin);
-    const Sliders sliders{20, 40, 60, 5, 1, 255, 0};
-    std::vector<uint8_t> alone, expected;
-    onFreshThread([&] {
-        kuvhost::SampleGrid grid = pictureGrid(xs, ys);
-        crumble(*plugin, grid, sliders);
-        alone = grid.dest;
-        expected = crumbled(grid, sliders, false);
-    });
-    EXPECT_TRUE(alone == expected);
-    std::vector<uint8_t> painted[2];
-    std::thread threads[2];
-    for (int t = 0; t < 2; ++t)
-        threads[t] = std::thread([&, t] {
-            kuvhost::SampleGrid grid = pictureGrid(xs, ys);
-            crumble(*plugin, grid, sliders);
-            painted[t] = grid.dest;
-        });
-    for (std::thread& thread : threads) thread.join();
-    EXPECT_TRUE(painted[0] == alone);
-    EXPECT_TRUE(painted[1] == alone);
+    // The defaults draw six numbers a sample, so the second call starts 6 × 108 numbers on.
+    expectSequenceRunsOn(*plugin, xs, ys, kDefaults, {30, 10, 0, 52, 255, 3, 0}, crumbled);
+    expectThreadsStartAfresh(*plugin, xs, ys, {20, 40, 60, 5, 1, 255, 0}, crumbled);
 }
 
 TEST_F(PrimaerfarbenBroeseln, MaskedCoarseAndUnevenGrids) {
     ASSERT_TRUE(plugin);
     using kuvhost::coordinateRun;
-    const struct {
-        const char* what;
-        std::vector<int32_t> xs, ys;
-        int32_t pixelBytes;
-        bool maskEnabled;
-        Sliders sliders;
-        bool inner = false;   // only the range without the first and last column and row
-    } cases[] = {
+    const DrawCase cases[] = {
         {"masked", xs, ys, 4, true, {6, 6, 0, 9, 40, 2, 0}},
         {"3 bytes", xs, ys, 3, false, {6, 6, 0, 9, 40, 2, 0}},
         {"3 bytes masked", xs, ys, 3, true, {255, 255, 255, 255, 255, 255, 0}},
@@ -135,15 +85,7 @@ TEST_F(PrimaerfarbenBroeseln, MaskedCoarseAndUnevenGrids) {
         {"inner range masked", xs, ys, 4, true, {30, 30, 30, 30, 30, 30, 0}, true},
         {"one sample", {5}, {5}, 4, true, {255, 255, 255, 255, 255, 255, 0}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        onFreshThread([&] {
-            kuvhost::SampleGrid grid = pictureGrid(c.xs, c.ys, c.pixelBytes);
-            if (c.inner) grid.setRange(1, grid.geometry.columns - 1, 1, grid.geometry.rows - 1);
-            crumble(*plugin, grid, c.sliders, c.maskEnabled);
-            EXPECT_TRUE(crumbled(grid, c.sliders, c.maskEnabled) == grid.dest);
-        });
-    }
+    expectDrawsAsModel(*plugin, cases, crumbled);
 }
 
 TEST_F(PrimaerfarbenBroeseln, MaskBlendsWithTheCentre) {

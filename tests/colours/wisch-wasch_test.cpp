@@ -3,7 +3,7 @@
 #include "frame/pixels.h"
 #include "frame/random.h"
 #include "frame/values.h"
-#include "tests/support/colour_checks.h"
+#include "tests/support/draw_checks.h"
 
 using namespace kuvtest;
 
@@ -11,9 +11,8 @@ namespace {
 
 constexpr Sliders kDefaults{0, 0, 0, 0, 128, 128, 128};
 
-// What the filter paints over the grid's range, with the draws taken from this thread's
-// generator of the test's own frame, which starts where the plug-in's does: per sample the
-// vertical offset first, each a fifth of its draw, then the tint of the fetched pixel.
+// Per sample the vertical offset is drawn first, each a fifth of its draw; then the fetched
+// pixel is tinted.
 std::vector<uint8_t> smeared(kuvhost::SampleGrid& grid, const Sliders& s, bool maskEnabled) {
     return modelPaint(grid, maskEnabled, [&](int32_t row, int32_t column) {
         const int32_t dy = kuv::randomInRange(-s[3], s[2]) / 5;
@@ -24,13 +23,6 @@ std::vector<uint8_t> smeared(kuvhost::SampleGrid& grid, const Sliders& s, bool m
                                       kuv::applyChannelOffset(pixel[1], s[5]),
                                       kuv::applyChannelOffset(pixel[2], s[6])};
     });
-}
-
-void smear(const kuvhost::Plugin& plugin, kuvhost::SampleGrid& grid, const Sliders& sliders,
-           bool maskEnabled = false) {
-    Sliders given = sliders;
-    EXPECT_EQ(filterGrid(plugin, grid, given, {.maskEnabled = maskEnabled}), 0);
-    EXPECT_EQ(given, sliders);   // only read
 }
 
 struct WischWasch : ::testing::Test {
@@ -69,61 +61,22 @@ TEST_F(WischWasch, WindowsBelowFiveNeverMove) {
     ASSERT_TRUE(plugin);
     // Draws of -4 .. 4 are 0 after the division by 5.
     kuvhost::SampleGrid grid = pictureGrid(xs, ys);
-    smear(*plugin, grid, {4, 4, 4, 4, 128, 128, 128});
+    paintOnce(*plugin, grid, {4, 4, 4, 4, 128, 128, 128});
     EXPECT_TRUE(grid.dest == grid.source);
 }
 
-TEST_F(WischWasch, SequenceRunsOnAcrossCalls) {
+TEST_F(WischWasch, SequenceRunsOnAcrossCallsAndStartsOnEveryThread) {
     ASSERT_TRUE(plugin);
-    onFreshThread([&] {
-        // The defaults pass the picture, yet draw two numbers a sample.
-        kuvhost::SampleGrid first = pictureGrid(xs, ys);
-        smear(*plugin, first, kDefaults);
-        EXPECT_TRUE(first.dest == first.source);
-        EXPECT_TRUE(smeared(first, kDefaults, false) == first.dest);
-        // A lopsided window: 0 .. 51 columns to the right, -20 .. 2 rows.
-        const Sliders sliders{255, 0, 10, 100, 128, 140, 100};
-        kuvhost::SampleGrid second = pictureGrid(xs, ys);
-        smear(*plugin, second, sliders);
-        EXPECT_TRUE(smeared(second, sliders, false) == second.dest);
-    });
-}
-
-TEST_F(WischWasch, EveryThreadStartsItsOwnSequence) {
-    ASSERT_TRUE(plugin);
-    const Sliders sliders{30, 60, 90, 120, 128, 128, 128};
-    std::vector<uint8_t> alone, expected;
-    onFreshThread([&] {
-        kuvhost::SampleGrid grid = pictureGrid(xs, ys);
-        smear(*plugin, grid, sliders);
-        alone = grid.dest;
-        expected = smeared(grid, sliders, false);
-    });
-    EXPECT_TRUE(alone == expected);
-    std::vector<uint8_t> painted[2];
-    std::thread threads[2];
-    for (int t = 0; t < 2; ++t)
-        threads[t] = std::thread([&, t] {
-            kuvhost::SampleGrid grid = pictureGrid(xs, ys);
-            smear(*plugin, grid, sliders);
-            painted[t] = grid.dest;
-        });
-    for (std::thread& thread : threads) thread.join();
-    EXPECT_TRUE(painted[0] == alone);
-    EXPECT_TRUE(painted[1] == alone);
+    // The defaults draw two numbers a sample; then a lopsided window, 0 .. 51 columns to the
+    // right and -20 .. 2 rows.
+    expectSequenceRunsOn(*plugin, xs, ys, kDefaults, {255, 0, 10, 100, 128, 140, 100}, smeared);
+    expectThreadsStartAfresh(*plugin, xs, ys, {30, 60, 90, 120, 128, 128, 128}, smeared);
 }
 
 TEST_F(WischWasch, MaskedCoarseAndUnevenGrids) {
     ASSERT_TRUE(plugin);
     using kuvhost::coordinateRun;
-    const struct {
-        const char* what;
-        std::vector<int32_t> xs, ys;
-        int32_t pixelBytes;
-        bool maskEnabled;
-        Sliders sliders;
-        bool inner = false;   // only the range without the first and last column and row
-    } cases[] = {
+    const DrawCase cases[] = {
         {"masked", xs, ys, 4, true, {40, 40, 40, 40, 200, 60, 128}},
         {"3 bytes", xs, ys, 3, false, {255, 255, 255, 255, 128, 128, 128}},
         {"3 bytes masked", xs, ys, 3, true, {20, 0, 0, 20, 0, 255, 129}},
@@ -134,15 +87,7 @@ TEST_F(WischWasch, MaskedCoarseAndUnevenGrids) {
         {"inner range masked", xs, ys, 4, true, {30, 30, 30, 30, 128, 128, 128}, true},
         {"one sample", {5}, {5}, 4, true, {255, 255, 255, 255, 255, 0, 128}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        onFreshThread([&] {
-            kuvhost::SampleGrid grid = pictureGrid(c.xs, c.ys, c.pixelBytes);
-            if (c.inner) grid.setRange(1, grid.geometry.columns - 1, 1, grid.geometry.rows - 1);
-            smear(*plugin, grid, c.sliders, c.maskEnabled);
-            EXPECT_TRUE(smeared(grid, c.sliders, c.maskEnabled) == grid.dest);
-        });
-    }
+    expectDrawsAsModel(*plugin, cases, smeared);
 }
 
 TEST_F(WischWasch, MaskBlendsWithTheUntintedCentre) {
