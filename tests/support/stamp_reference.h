@@ -281,3 +281,25 @@ inline int32_t countInBox(const kuvtest::MaskResult& result, int32_t left, int32
 }
 
 }  // namespace stampref
+
+namespace stampref {
+
+// Samples of a full-grid mask of `picture` that hold `value`, and whether each one lies
+// strictly inside the rectangle of picture coordinates `inside`.
+struct OpenSamples {
+    int32_t count = 0, outside = 0;
+};
+
+inline OpenSamples countWhere(const kuvtest::MaskResult& result, kuvtest::Rect picture, uint8_t value,
+                              kuvtest::Rect inside) {
+    OpenSamples samples;
+    for (int32_t y = picture.top; y < picture.bottom; ++y)
+        for (int32_t x = picture.left; x < picture.right; ++x) {
+            if (result.at(y - picture.top, x - picture.left) != value) continue;
+            ++samples.count;
+            samples.outside += !(inside.left < x && x < inside.right && inside.top < y && y < inside.bottom);
+        }
+    return samples;
+}
+
+}  // namespace stampref
