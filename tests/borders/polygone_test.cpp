@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/mask_fixture.h"
-#include "tests/support/stamp_reference.h"
+#include "tests/support/stamp_fixture.h"
 
 using namespace kuvtest;
 using Sliders = std::array<uint8_t, 7>;
@@ -18,15 +17,7 @@ struct Polygone : ::testing::Test {
 
 TEST_F(Polygone, Declarations) {
     ASSERT_TRUE(plugin);
-    expectDeclarations(*plugin, {"Border: Polygone", 1664, 30, 0,
-                                 {{{"Gr\xf6\xdf" "e", 1, 128},
-                                   {"Randbreite", 1, 192},
-                                   {"Anzahl", 1, 85},
-                                   {"Rotation", 1, 192},
-                                   {"Ecken", 1, 85},
-                                   {"Schattenst\xe4rke", 1, 192},
-                                   {"Schattentiefe", 1, 128}}}});
-    EXPECT_EQ(plugin->call.partSize(nullptr), 0);
+    stampref::expectStampedDeclarations(*plugin, "Border: Polygone", kDefaults);
 }
 
 // The default pentagon covers 1015 cells, at the 34 corners that the stars take.
@@ -55,14 +46,4 @@ TEST_F(Polygone, SmallestShapesDrawNothing) {
         EXPECT_EQ(result.sliders[0], std::max<uint8_t>(s0, 1));
         EXPECT_EQ(result.sliders[1], 1);
     }
-}
-
-TEST_F(Polygone, MoreThanSixHundredCornersAreAllStamped) {
-    ASSERT_TRUE(plugin);
-    const Rect picture{0, 0, 2100, 2100};
-    const Sliders sliders{128, 192, 215, 192, 85, 0, 0};
-    const auto xs = kuvhost::coordinateRun(1700, 2100, 1), ys = kuvhost::coordinateRun(1500, 2100, 2);
-    EXPECT_EQ(computeMask(*plugin, picture, sliders, xs, ys).mask,
-              stampref::edgeMask(stampref::Kind::Polygon, picture, sliders, xs, ys));
-    EXPECT_EQ(computeMask(*plugin, picture, sliders, {2024 + 21}, {2024 + 21}).mask[0], 0);
 }

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/mask_fixture.h"
-#include "tests/support/stamp_reference.h"
+#include "tests/support/stamp_fixture.h"
 
 using namespace kuvtest;
 using Sliders = std::array<uint8_t, 7>;
@@ -18,15 +17,7 @@ struct RandomSterneI : ::testing::Test {
 
 TEST_F(RandomSterneI, Declarations) {
     ASSERT_TRUE(plugin);
-    expectDeclarations(*plugin, {"Border: Random Sterne I", 1664, 30, 0,
-                                 {{{"Gr\xf6\xdf" "e", 1, 64},
-                                   {"Randbreite", 1, 128},
-                                   {"Anzahl", 1, 255},
-                                   {"Rotation", 1, 64},
-                                   {"Ecken", 1, 128},
-                                   {"Schattenst\xe4rke", 1, 64},
-                                   {"Schattentiefe", 1, 128}}}});
-    EXPECT_EQ(plugin->call.partSize(nullptr), 0);
+    stampref::expectStampedDeclarations(*plugin, "Border: Random Sterne I", kDefaults);
 }
 
 // The mask starts closed; without stars, or with stars too small to draw, it stays closed.

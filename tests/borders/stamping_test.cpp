@@ -7,8 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "tests/support/mask_fixture.h"
-#include "tests/support/stamp_reference.h"
+#include "tests/support/stamp_fixture.h"
 
 using namespace kuvtest;
 using stampref::kStampedBorders;
@@ -56,12 +55,13 @@ std::string describe(Rect p, const Sliders& s, int32_t step, int order) {
 
 }  // namespace
 
-INSTANTIATE_TEST_SUITE_P(Borders, StampedBorders, ::testing::ValuesIn(kStampedBorders),
-                         [](const auto& info) {
-                             std::string name = info.param.deliverable;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
-                         });
+std::string testName(const ::testing::TestParamInfo<StampedBorder>& info) {
+    std::string name = info.param.deliverable;
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Borders, StampedBorders, ::testing::ValuesIn(kStampedBorders), testName);
 
 // The culled stamping against every corner at every sample and linear searches: random
 // pictures, sliders, steps, and tables that ascend, descend or come in any order.
@@ -98,7 +98,8 @@ TEST_P(StampedBorders, MatchTheModelAtTheDefaults) {
 }
 
 // A reversed picture (right below left, bottom above top) runs the placements' products past
-// 32 bits; they wrap, and the sanitizer build checks that no arithmetic is undefined.
+// 32 bits; they wrap, and the sanitizer build checks that no arithmetic is undefined, also
+// for samples at the ends of the 32-bit range.
 TEST_P(StampedBorders, ReversedPicturesWrap) {
     ASSERT_TRUE(plugin);
     const Sliders sliders[] = {{255, 128, 60, 64, 255, 0, 0}, {30, 255, 40, 10, 0, 0, 0}, {200, 1, 20, 0, 90, 0, 0}};
@@ -106,7 +107,7 @@ TEST_P(StampedBorders, ReversedPicturesWrap) {
         for (const Sliders& s : sliders) {
             std::vector<int32_t> xs = kuvhost::coordinateRun(-32768, 32767, 331);
             std::vector<int32_t> ys = kuvhost::coordinateRun(-32768, 32767, 419);
-            for (int32_t c : {-40, -1, 0, 1, 37, 150, 299})
+            for (int32_t c : {INT32_MIN, INT32_MIN + 1, -40, -1, 0, 1, 37, 150, 299, INT32_MAX - 300, INT32_MAX})
                 xs.push_back(c), ys.push_back(c);
             std::sort(xs.begin(), xs.end());
             std::sort(ys.begin(), ys.end());
@@ -161,4 +162,59 @@ TEST_P(StampedBorders, CoarseGridShowsTheSameShapes) {
         }
     EXPECT_EQ(differing, 0u);
     EXPECT_GT(open, 0u);
+}
+
+// The edge-stamped borders use every corner however many the picture takes.
+using EdgeStampedBorders = StampedBorders;
+INSTANTIATE_TEST_SUITE_P(Borders, EdgeStampedBorders,
+                         ::testing::ValuesIn(std::begin(kStampedBorders), std::begin(kStampedBorders) + 2),
+                         testName);
+
+// 0, 0, 2100, 2100 with S1 = 192 and S2 = 215 places 2 × (156 + 156) = 624 corners; the last
+// ones are the bottom shapes at the right, the last of all at (2024, 2024).
+TEST_P(EdgeStampedBorders, MoreThanSixHundredCornersAreAllStamped) {
+    ASSERT_TRUE(plugin);
+    const Rect picture{0, 0, 2100, 2100};
+    const Sliders sliders{128, 192, 215, 192, 85, 0, 0};
+    ASSERT_EQ(stampref::edgeCorners(picture, sliders).size(), 624u);
+    expectModel(picture, sliders, kuvhost::coordinateRun(1700, 2100, 1), kuvhost::coordinateRun(0, 2100, 3),
+                "2100 square");
+    EXPECT_EQ(computeMask(*plugin, picture, sliders, {2024 + 21}, {2024 + 21}).mask[0], 0);
+}
+
+// A full 16-bit picture places over 20,000 corners.
+TEST_P(EdgeStampedBorders, FullSixteenBitPicture) {
+    ASSERT_TRUE(plugin);
+    const Rect picture{-32768, -32768, 32767, 32767};
+    const Sliders sliders{255, 192, 255, 0, 255, 0, 0};
+    ASSERT_GT(stampref::edgeCorners(picture, sliders).size(), 20000u);
+    std::vector<int32_t> xs = kuvhost::coordinateRun(-32768, -32700, 2), ys = xs;
+    for (int32_t c : kuvhost::coordinateRun(32650, 32767, 3)) xs.push_back(c), ys.push_back(c);
+    for (int32_t c : kuvhost::coordinateRun(-100, 100, 9)) xs.push_back(c);
+    expectModel(picture, sliders, xs, ys, "full 16 bits");
+}
+
+// The band borders keep a central rectangle open and stamp only in the band around it.
+using BandStampedBorders = StampedBorders;
+INSTANTIATE_TEST_SUITE_P(Borders, BandStampedBorders,
+                         ::testing::Values(kStampedBorders[3], kStampedBorders[4]), testName);
+
+// 640 × 480 at the defaults: h = 21 for the star and e = 19 for the 11-gon both give bx = 155
+// and by = 115. Without stamps the mask is the rectangle 155 < x < 485, 115 < y < 365; the
+// 960 stamps open parts of the band and close nothing.
+TEST_P(BandStampedBorders, CentralRectangleAndStampsInTheBand) {
+    ASSERT_TRUE(plugin);
+    const Rect picture{0, 0, 640, 480}, centre{155, 115, 485, 365}, everything{-1, -1, 641, 481};
+    const Sliders defaults{64, 128, 64, 64, 255, 128, 64};
+    Sliders none = defaults;
+    none[2] = 0;
+    const stampref::OpenSamples bare =
+        stampref::countWhere(computePictureMask(*plugin, picture, none), picture, 255, centre);
+    EXPECT_EQ(bare.count, 329 * 249);
+    EXPECT_EQ(bare.outside, 0);
+
+    const MaskResult stamped = computePictureMask(*plugin, picture, defaults);
+    EXPECT_EQ(stampref::countWhere(stamped, picture, 0, centre).outside,
+              stampref::countWhere(stamped, picture, 0, everything).count);
+    EXPECT_GT(stampref::countWhere(stamped, picture, 255, centre).outside, 5000);
 }

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/mask_fixture.h"
-#include "tests/support/stamp_reference.h"
+#include "tests/support/stamp_fixture.h"
 
 using namespace kuvtest;
 using Sliders = std::array<uint8_t, 7>;
@@ -18,16 +17,7 @@ struct Sterne : ::testing::Test {
 
 TEST_F(Sterne, Declarations) {
     ASSERT_TRUE(plugin);
-    expectDeclarations(*plugin, {"Border: Sterne", 1664, 30, 0,
-                                 {{{"Gr\xf6\xdf" "e", 1, 128},
-                                   {"Randbreite", 1, 192},
-                                   {"Anzahl", 1, 85},
-                                   {"Rotation", 1, 192},
-                                   {"Ecken", 1, 85},
-                                   {"Schattenst\xe4rke", 1, 192},
-                                   {"Schattentiefe", 1, 128}}}});
-    EXPECT_EQ(plugin->call.partSize(nullptr), 0);
-    EXPECT_EQ(plugin->call.startSrcRect(nullptr), 0);
+    stampref::expectStampedDeclarations(*plugin, "Border: Sterne", kDefaults);
 }
 
 // 640 × 480 at the defaults: h = 42, q = 34, m = 56; 7 stars down each side, 10 across the
@@ -70,35 +60,6 @@ TEST_F(Sterne, SmallestShapesCoverNothingAndZeroSlidersActAsOne) {
               computePictureMask(*plugin, {0, 0, 300, 200}, {90, 1, 120, 40, 100, 0, 0}).mask);
 }
 
-// Beyond 600 corners every corner is stamped: 0, 0, 2100, 2100 with S1 = 192 and S2 = 215
-// gives 2 × (156 + 156) = 624, the last ones the bottom stars at the right.
-TEST_F(Sterne, MoreThanSixHundredCornersAreAllStamped) {
-    ASSERT_TRUE(plugin);
-    const Rect picture{0, 0, 2100, 2100};
-    const Sliders sliders{128, 192, 215, 192, 85, 0, 0};
-    ASSERT_EQ(stampref::edgeCorners(picture, sliders).size(), 624u);
-    const auto xs = kuvhost::coordinateRun(1700, 2100, 1), ys = kuvhost::coordinateRun(0, 2100, 3);
-    const MaskResult result = computeMask(*plugin, picture, sliders, xs, ys);
-    EXPECT_EQ(result.mask, stampref::edgeMask(stampref::Kind::Star, picture, sliders, xs, ys));
-    // The star at the last corner, (2024, 2024), shows at its centre.
-    const auto centre = computeMask(*plugin, picture, sliders, {2024 + 21}, {2024 + 21});
-    EXPECT_EQ(centre.mask[0], 0);
-}
-
-// A full 16-bit picture places over 20,000 corners.
-TEST_F(Sterne, FullSixteenBitPicture) {
-    ASSERT_TRUE(plugin);
-    const Rect picture{-32768, -32768, 32767, 32767};
-    const Sliders sliders{255, 192, 255, 0, 255, 0, 0};
-    ASSERT_GT(stampref::edgeCorners(picture, sliders).size(), 20000u);
-    std::vector<int32_t> xs = kuvhost::coordinateRun(-32768, -32700, 2), ys = xs;
-    for (int32_t c : kuvhost::coordinateRun(32650, 32767, 3)) xs.push_back(c), ys.push_back(c);
-    for (int32_t c : kuvhost::coordinateRun(-100, 100, 9)) xs.push_back(c);
-    EXPECT_EQ(computeMask(*plugin, picture, sliders, xs, ys).mask,
-              stampref::edgeMask(stampref::Kind::Star, picture, sliders, xs, ys));
-}
-
-// A picture smaller than the shapes: three stars a side, running upward from the inset.
 TEST_F(Sterne, SmallPictureStillGetsThreeStarsAnEdge) {
     ASSERT_TRUE(plugin);
     const Rect picture{10, 20, 70, 60};

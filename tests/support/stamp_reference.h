@@ -10,7 +10,7 @@
 #include "frame/random.h"
 #include "frame/sine.h"
 #include "frame/values.h"
-#include "tests/support/mask_fixture.h"
+#include "tests/support/plugin_fixture.h"
 
 namespace stampref {
 
@@ -263,43 +263,6 @@ inline std::vector<uint8_t> referenceMask(const StampedBorder& border, kuvtest::
                                           const std::vector<int32_t>& ys) {
     return border.scattered ? randomMask(border.kind, border.start, pic, sliders, xs, ys)
                             : edgeMask(border.kind, pic, sliders, xs, ys);
-}
-
-}  // namespace stampref
-
-namespace stampref {
-
-// Samples holding `value` strictly inside the box of side `size` at `corner`, in a mask of
-// the full grid of a picture whose top left is (left, top).
-inline int32_t countInBox(const kuvtest::MaskResult& result, int32_t left, int32_t top, Vertex corner,
-                          int32_t size, uint8_t value) {
-    int32_t count = 0;
-    for (int32_t y = corner.y + 1; y < corner.y + size; ++y)
-        for (int32_t x = corner.x + 1; x < corner.x + size; ++x)
-            count += result.at(y - top, x - left) == value;
-    return count;
-}
-
-}  // namespace stampref
-
-namespace stampref {
-
-// Samples of a full-grid mask of `picture` that hold `value`, and whether each one lies
-// strictly inside the rectangle of picture coordinates `inside`.
-struct OpenSamples {
-    int32_t count = 0, outside = 0;
-};
-
-inline OpenSamples countWhere(const kuvtest::MaskResult& result, kuvtest::Rect picture, uint8_t value,
-                              kuvtest::Rect inside) {
-    OpenSamples samples;
-    for (int32_t y = picture.top; y < picture.bottom; ++y)
-        for (int32_t x = picture.left; x < picture.right; ++x) {
-            if (result.at(y - picture.top, x - picture.left) != value) continue;
-            ++samples.count;
-            samples.outside += !(inside.left < x && x < inside.right && inside.top < y && y < inside.bottom);
-        }
-    return samples;
 }
 
 }  // namespace stampref
