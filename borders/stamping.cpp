@@ -25,7 +25,7 @@ struct BandWidths {
     int32_t bx, by;
 };
 
-// The shape size s, the picture, and the slider bytes the placements read.
+// What the placements read: the host's sliders, the picture and the shape size s.
 struct StampingCall {
     const HostContext* context;
     BorderPicture pic;
