@@ -37,20 +37,19 @@ int32_t computeBorder(HostContext* context, PixelGeometry* grid, uint8_t* mask) 
     const int32_t rd = sliderShare(halfExtent(pic), slider(context, 3));
     const int32_t threshold = slider(context, 4) * 60 / 255 + 100;
     forceSlider(context, 0);
-    return discFrame(*grid, mask, pic, rd,
-                     [context, &picture, threshold](const MaskSample& sample, int32_t) {
-                         // The corners sit at (0, 0) and (W, H) of the coordinates, not of the picture.
-                         const auto ring = [context](int32_t xc, int32_t yc) {
-                             return cornerRing(xc, yc, slider(context, 1), slider(context, 3),
-                                               slider(context, 0));
-                         };
-                         const int32_t left = sample.x, right = wrapSub(picture.width, sample.x);
-                         const int32_t top = sample.y, bottom = wrapSub(picture.height, sample.y);
-                         const int32_t mean = (ring(right, bottom) + ring(right, top) +
-                                               ring(left, bottom) + ring(left, top)) /
-                                              4;
-                         return 256 - wrapAbs(mean) > threshold ? kPictureShows : kBorderCovers;
-                     });
+    return discFrame(
+        *grid, mask, pic, rd, [context, &picture, threshold](const MaskSample& sample, int32_t) {
+            // The corners sit at (0, 0) and (W, H) of the coordinates, not of the picture.
+            const auto ring = [context](int32_t xc, int32_t yc) {
+                return cornerRing(xc, yc, slider(context, 1), slider(context, 3),
+                                  slider(context, 0));
+            };
+            const int32_t left = sample.x, right = wrapSub(picture.width, sample.x);
+            const int32_t top = sample.y, bottom = wrapSub(picture.height, sample.y);
+            const int32_t mean =
+                (ring(right, bottom) + ring(right, top) + ring(left, bottom) + ring(left, top)) / 4;
+            return 256 - wrapAbs(mean) > threshold ? kPictureShows : kBorderCovers;
+        });
 }
 
 }  // namespace

@@ -40,8 +40,9 @@ int32_t computeBorder(HostContext* context, PixelGeometry* grid, uint8_t* mask) 
     return bandFrame(*grid, mask, pic, bw, Rim::Fixed,
                      [context, &picture, threshold](const MaskSample& sample, int32_t) {
                          const PolarPoint point = polarPoint(sample.x, sample.y, picture);
-                         const int32_t w = harmonicWave(point.angle, point.radius, slider(context, 0),
-                                                        slider(context, 1), slider(context, 2));
+                         const int32_t w =
+                             harmonicWave(point.angle, point.radius, slider(context, 0),
+                                          slider(context, 1), slider(context, 2));
                          return 256 - w > threshold ? kPictureShows : kBorderCovers;
                      });
 }

@@ -18,40 +18,37 @@ struct Jugendstil : ::testing::Test {
 
 TEST_F(Jugendstil, Declarations) {
     ASSERT_TRUE(plugin);
-    expectDeclarations(*plugin, {"Border: Jugendstil", 1536, 0, 0,
-                                 {{{"horizontale Dehnung", 1, 85},
-                                   {"vertikale Dehnung", 1, 85},
-                                   {"Struktur", 1, 85},
-                                   {"Randbreite", 1, 85},
-                                   {"Breite", 1, 85},
-                                   {"Schattenst\xe4rke", 1, 128},
-                                   {"Schattentiefe", 1, 128}}}});
-    EXPECT_EQ(plugin->call.partSize(nullptr), 0);
-    EXPECT_EQ(plugin->call.filter(nullptr), 0);
-    EXPECT_EQ(plugin->call.startSrcRect(nullptr), 0);
+    expectMaskBorderDeclarations(*plugin, {"Border: Jugendstil", 1536, 0, 0,
+                                           {{{"horizontale Dehnung", 1, 85},
+                                             {"vertikale Dehnung", 1, 85},
+                                             {"Struktur", 1, 85},
+                                             {"Randbreite", 1, 85},
+                                             {"Breite", 1, 85},
+                                             {"Schattenst\xe4rke", 1, 128},
+                                             {"Schattentiefe", 1, 128}}}});
 }
 
 TEST_F(Jugendstil, OrnamentSamples) {
     ASSERT_TRUE(plugin);
     // (x, y): d, P, Q, G.
     const MaskSampleCase defaults[] = {
-        {178, 10, 255},   // 10, 128, 201, 104
-        {180, 67, 0},     // 20, -178, -279, 198
-        {177, 181, 0},    // 19, -166, -260, 185
-        {50, 173, 255},   // 27, 59, 93, 107
-        {47, 169, 255},   // 31, 104, 163, 31
-        {182, 20, 255},   // 18, 270, 422, 76
-        {187, 126, 0},    // 13, -196, -307, 204
-        {100, 100, 255},  // beyond the band
+        {178, 10, 255},    // 10, 128, 201, 104
+        {180, 67, 0},      // 20, -178, -279, 198
+        {177, 181, 0},     // 19, -166, -260, 185
+        {50, 173, 255},    // 27, 59, 93, 107
+        {47, 169, 255},    // 31, 104, 163, 31
+        {182, 20, 255},    // 18, 270, 422, 76
+        {187, 126, 0},     // 13, -196, -307, 204
+        {100, 100, 255},   // beyond the band
     };
     expectMaskSamples(*plugin, picture, kDefaults, defaults);
     // The waves take the absolute coordinates, also off the origin and left of x = 0.
     const MaskSampleCase moved[] = {
-        {174, 103, 255},  // -249, -496, 11
-        {168, 194, 0},    // 125, -487, 156
-        {230, 208, 0},    // 272, -72, 120
-        {-12, 146, 255},  // -143, -22, 93
-        {110, 187, 0},    // 91, -249, 115
+        {174, 103, 255},   // -249, -496, 11
+        {168, 194, 0},     // 125, -487, 156
+        {230, 208, 0},     // 272, -72, 120
+        {-12, 146, 255},   // -143, -22, 93
+        {110, 187, 0},     // 91, -249, 115
     };
     expectMaskSamples(*plugin, {-50, 20, 250, 220}, {3, 200, 40, 255, 150, 0, 0}, moved);
 }
@@ -73,22 +70,17 @@ TEST_F(Jugendstil, ForcesAllSevenSliders) {
     expectMaskAsForced(*plugin, picture, {0, 0, 0, 85, 85, 0, 0}, {1, 1, 1, 85, 85, 1, 1});
     expectEmptyGridsStillForce(*plugin, Sliders{}, {1, 1, 1, 1, 1, 1, 1});
 
-    // The band width takes S3 before it is forced (see the Stern test).
-    const Rect wide{0, 0, 3200, 3200};
-    const MaskResult first = computeMask(*plugin, wide, {85, 85, 85, 0, 255, 128, 128}, {6, 7}, {1600});
-    EXPECT_EQ(first.mask, (std::vector<uint8_t>{255, 255}));
-    EXPECT_EQ(first.sliders, (Sliders{85, 85, 85, 1, 255, 128, 128}));
-    EXPECT_EQ(computeMask(*plugin, wide, first.sliders, {6, 7}, {1600}).mask,
-              (std::vector<uint8_t>{0, 255}));
+    expectBandWidthTakenBeforeForcing(*plugin, {85, 85, 85, 0, 255, 128, 128}, 3);
 }
 
 TEST_F(Jugendstil, OddPicturesComplete) {
     ASSERT_TRUE(plugin);
-    expectOddPicturesComplete(*plugin, {kDefaults, Sliders{}, Sliders{255, 255, 255, 255, 255, 0, 0}},
-                              uint8_t(0));
+    expectOddPicturesComplete(
+        *plugin, {kDefaults, Sliders{}, Sliders{255, 255, 255, 255, 255, 0, 0}}, uint8_t(0));
 }
 
 TEST_F(Jugendstil, CoarseGridsSampleTheSameOrnaments) {
     ASSERT_TRUE(plugin);
-    expectCoarseGridsMatchFullGrid(*plugin, {-37, 25, 163, 171}, {30, 140, 200, 255, 120, 128, 128});
+    expectCoarseGridsMatchFullGrid(*plugin, {-37, 25, 163, 171},
+                                   {30, 140, 200, 255, 120, 128, 128});
 }

@@ -18,17 +18,14 @@ struct Kreise : ::testing::Test {
 
 TEST_F(Kreise, Declarations) {
     ASSERT_TRUE(plugin);
-    expectDeclarations(*plugin, {"Border: Kreise", 1536, 0, 0,
-                                 {{{"Unterteilungen", 1, 43},
-                                   {"Kreise", 1, 85},
-                                   {"Breite", 1, 128},
-                                   {"Randbreite", 1, 85},
-                                   {"ECKEN", 0, 42},
-                                   {"Schattenst\xe4rke", 1, 128},
-                                   {"Schattentiefe", 1, 128}}}});
-    EXPECT_EQ(plugin->call.partSize(nullptr), 0);
-    EXPECT_EQ(plugin->call.filter(nullptr), 0);
-    EXPECT_EQ(plugin->call.startSrcRect(nullptr), 0);
+    expectMaskBorderDeclarations(*plugin, {"Border: Kreise", 1536, 0, 0,
+                                           {{{"Unterteilungen", 1, 43},
+                                             {"Kreise", 1, 85},
+                                             {"Breite", 1, 128},
+                                             {"Randbreite", 1, 85},
+                                             {"ECKEN", 0, 42},
+                                             {"Schattenst\xe4rke", 1, 128},
+                                             {"Schattentiefe", 1, 128}}}});
 }
 
 TEST_F(Kreise, WithoutThresholdOnlyTheDiscShows) {
@@ -40,7 +37,8 @@ TEST_F(Kreise, WithoutThresholdOnlyTheDiscShows) {
     expectMaskIs(*plugin, moved, {43, 85, 0, 170, 42, 128, 128}, columnsAround(moved, 3),
                  rowsAround(moved, 3), [moved](int32_t x, int32_t y) {
                      const int32_t cx = x + 37 - 100, cy = y - 25 - 73;
-                     const bool shows = edgeDistanceIn(moved, x, y) >= 6 && cx * cx + cy * cy < 66 * 66;
+                     const bool shows =
+                         edgeDistanceIn(moved, x, y) >= 6 && cx * cx + cy * cy < 66 * 66;
                      return uint8_t(shows ? 255 : 0);
                  });
     // S3 = 0 as well: no disc, nothing shows.
@@ -64,11 +62,11 @@ TEST_F(Kreise, RingSamples) {
     const MaskSampleCase discEdge[] = {{132, 100, 255}, {133, 100, 0}, {100, 132, 255}};
     expectMaskSamples(*plugin, picture, {43, 85, 101, 85, 42, 128, 128}, discEdge);
     const MaskSampleCase moved[] = {
-        {-24, 119, 0},    // 124, 255, 83
-        {-2, 201, 255},   // 130, 366, 20
-        {33, 103, 0},     // 69, 216, 237
-        {174, 152, 0},    // 80, 701, 78
-        {110, 120, 255},  // in the disc of rd = 23
+        {-24, 119, 0},     // 124, 255, 83
+        {-2, 201, 255},    // 130, 366, 20
+        {33, 103, 0},      // 69, 216, 237
+        {174, 152, 0},     // 80, 701, 78
+        {110, 120, 255},   // in the disc of rd = 23
     };
     expectMaskSamples(*plugin, {-50, 20, 250, 220}, {200, 3, 60, 40, 0, 0, 0}, moved);
     // The centre without a disc: S0 = 1 gives u = 1020, v = 19 and q = 4.

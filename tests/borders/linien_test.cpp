@@ -24,17 +24,14 @@ uint8_t defaultStripe(int32_t d) {
 
 TEST_F(Linien, Declarations) {
     ASSERT_TRUE(plugin);
-    expectDeclarations(*plugin, {"Border: Linien", 1536, 0, 0,
-                                 {{{"Zoom", 1, 128},
-                                   {"Anzahl", 1, 128},
-                                   {"Breite", 0, 85},
-                                   {"Randbreite", 0, 170},
-                                   {"ECKEN", 0, 42},
-                                   {"Schattenst\xe4rke", 1, 128},
-                                   {"Schattentiefe", 1, 128}}}});
-    EXPECT_EQ(plugin->call.partSize(nullptr), 0);
-    EXPECT_EQ(plugin->call.filter(nullptr), 0);
-    EXPECT_EQ(plugin->call.startSrcRect(nullptr), 0);
+    expectMaskBorderDeclarations(*plugin, {"Border: Linien", 1536, 0, 0,
+                                           {{{"Zoom", 1, 128},
+                                             {"Anzahl", 1, 128},
+                                             {"Breite", 0, 85},
+                                             {"Randbreite", 0, 170},
+                                             {"ECKEN", 0, 42},
+                                             {"Schattenst\xe4rke", 1, 128},
+                                             {"Schattentiefe", 1, 128}}}});
 }
 
 TEST_F(Linien, StripesByEdgeDistance) {
@@ -42,13 +39,12 @@ TEST_F(Linien, StripesByEdgeDistance) {
     // Along the middle row d = x up to the centre; the grid reaches beyond both sides. The
     // band follows the shorter side: with the longer one, d = 97 would lie in the band and
     // be covered.
-    const int32_t differing = expectMaskIs(
+    expectMaskIs(
         *plugin, picture, kDefaults, columnsAround(picture, 4), {150, 0, 299, -1, 300},
         [this](int32_t x, int32_t y) { return defaultStripe(edgeDistanceIn(picture, x, y)); });
-    EXPECT_EQ(differing, 0);
     const MaskSampleCase edges[] = {
-        {0, 150, 255}, {399, 150, 255}, {15, 150, 0}, {28, 150, 0}, {29, 150, 255},
-        {72, 150, 255}, {73, 150, 0}, {75, 150, 0}, {76, 150, 255}, {200, 150, 255},
+        {0, 150, 255},  {399, 150, 255}, {15, 150, 0}, {28, 150, 0},   {29, 150, 255},
+        {72, 150, 255}, {73, 150, 0},    {75, 150, 0}, {76, 150, 255}, {200, 150, 255},
     };
     expectMaskSamples(*plugin, picture, kDefaults, edges);
 }

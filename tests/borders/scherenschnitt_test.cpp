@@ -18,39 +18,36 @@ struct Scherenschnitt : ::testing::Test {
 
 TEST_F(Scherenschnitt, Declarations) {
     ASSERT_TRUE(plugin);
-    expectDeclarations(*plugin, {"Border: Scherenschnitt", 1536, 0, 0,
-                                 {{{"Muster", 1, 85},
-                                   {"Feinheit", 1, 170},
-                                   {"Breite", 0, 85},
-                                   {"Randbreite", 1, 170},
-                                   {"Breite", 1, 42},
-                                   {"Schattenst\xe4rke", 1, 128},
-                                   {"Schattentiefe", 1, 128}}}});
-    EXPECT_EQ(plugin->call.partSize(nullptr), 0);
-    EXPECT_EQ(plugin->call.filter(nullptr), 0);
-    EXPECT_EQ(plugin->call.startSrcRect(nullptr), 0);
+    expectMaskBorderDeclarations(*plugin, {"Border: Scherenschnitt", 1536, 0, 0,
+                                           {{{"Muster", 1, 85},
+                                             {"Feinheit", 1, 170},
+                                             {"Breite", 0, 85},
+                                             {"Randbreite", 1, 170},
+                                             {"Breite", 1, 42},
+                                             {"Schattenst\xe4rke", 1, 128},
+                                             {"Schattentiefe", 1, 128}}}});
 }
 
 TEST_F(Scherenschnitt, RingSamples) {
     ASSERT_TRUE(plugin);
     // (x, y): the ring values of the corners (W, H), (W, 0), (0, H), (0, 0), and m.
     const MaskSampleCase defaults[] = {
-        {10, 10, 255},    // 21, 169, 169, 61: 105
-        {30, 10, 0},      // 97, 245, 240, 132: 178
-        {100, 8, 0},      // 104, 227, 104, 227: 165
-        {150, 100, 255},  // in the disc
-        {5, 100, 0},      // rim
+        {10, 10, 255},     // 21, 169, 169, 61: 105
+        {30, 10, 0},       // 97, 245, 240, 132: 178
+        {100, 8, 0},       // 104, 227, 104, 227: 165
+        {150, 100, 255},   // in the disc
+        {5, 100, 0},       // rim
     };
     expectMaskSamples(*plugin, picture, kDefaults, defaults);
     // S3 = 0: no disc and no vertical addend; the corners are those of the coordinates, not
     // of this picture off the origin. S4 = 0 gives th = 100, S4 = 255 th = 160.
     const Rect moved{-50, 20, 250, 220};
     const MaskSampleCase lowThreshold[] = {
-        {30, 54, 0},      // 252, 28, 156, 188: 156
-        {42, 62, 255},    // 149, 53, 114, 18: 83
-        {20, 100, 255},   // 32, 32, 184, 184: 108
-        {40, 40, 255},    // 200, 8, 112, 176: 124
-        {100, 120, 255},  // the centre carries rings
+        {30, 54, 0},       // 252, 28, 156, 188: 156
+        {42, 62, 255},     // 149, 53, 114, 18: 83
+        {20, 100, 255},    // 32, 32, 184, 184: 108
+        {40, 40, 255},     // 200, 8, 112, 176: 124
+        {100, 120, 255},   // the centre carries rings
     };
     expectMaskSamples(*plugin, moved, {200, 30, 85, 0, 0, 0, 0}, lowThreshold);
     const MaskSampleCase highThreshold[] = {
@@ -64,8 +61,8 @@ TEST_F(Scherenschnitt, RingsWrapOnLargePictures) {
     // The sums of squares times S0 pass 2^31 and wrap; the wrapped values are used (without
     // the wrap both samples would be covered).
     const MaskSampleCase cases[] = {
-        {5782, 2890, 255},  // 247, 223, -193, -217: 15
-        {572, 1272, 255},   // -162, -210, 44, 253: -18
+        {5782, 2890, 255},   // 247, 223, -193, -217: 15
+        {572, 1272, 255},    // -162, -210, 44, 253: -18
     };
     expectMaskSamples(*plugin, {0, 0, 6000, 4000}, kDefaults, cases);
 }
@@ -78,8 +75,8 @@ TEST_F(Scherenschnitt, ForcesTheRingDensity) {
 
 TEST_F(Scherenschnitt, OddPicturesComplete) {
     ASSERT_TRUE(plugin);
-    expectOddPicturesComplete(*plugin, {kDefaults, Sliders{}, Sliders{255, 255, 255, 255, 255, 0, 0}},
-                              uint8_t(0));
+    expectOddPicturesComplete(
+        *plugin, {kDefaults, Sliders{}, Sliders{255, 255, 255, 255, 255, 0, 0}}, uint8_t(0));
 }
 
 TEST_F(Scherenschnitt, CoarseGridsSampleTheSameSilhouette) {

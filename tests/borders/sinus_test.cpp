@@ -18,38 +18,35 @@ struct Sinus : ::testing::Test {
 
 TEST_F(Sinus, Declarations) {
     ASSERT_TRUE(plugin);
-    expectDeclarations(*plugin, {"Border: Sinus", 1536, 0, 0,
-                                 {{{"Frequenz", 1, 192},
-                                   {"Amplitude", 1, 85},
-                                   {"Muster", 1, 128},
-                                   {"Breite", 1, 128},
-                                   {"Randbreite", 1, 64},
-                                   {"Schattenst\xe4rke", 1, 128},
-                                   {"Schattentiefe", 1, 128}}}});
-    EXPECT_EQ(plugin->call.partSize(nullptr), 0);
-    EXPECT_EQ(plugin->call.filter(nullptr), 0);
-    EXPECT_EQ(plugin->call.startSrcRect(nullptr), 0);
+    expectMaskBorderDeclarations(*plugin, {"Border: Sinus", 1536, 0, 0,
+                                           {{{"Frequenz", 1, 192},
+                                             {"Amplitude", 1, 85},
+                                             {"Muster", 1, 128},
+                                             {"Breite", 1, 128},
+                                             {"Randbreite", 1, 64},
+                                             {"Schattenst\xe4rke", 1, 128},
+                                             {"Schattentiefe", 1, 128}}}});
 }
 
 TEST_F(Sinus, WaveSamples) {
     ASSERT_TRUE(plugin);
     // (x, y): a, b, m, A. The texture V wraps at 32 bits already at (100, 100).
     const MaskSampleCase defaults[] = {
-        {100, 100, 255},  // -392, -426, 203, 20
-        {50, 20, 0},      // 200, 1003, 160, 92
-        {267, 48, 255},   // -19, 212, 245, -14
-        {345, 51, 255},   // 1019, -674, 123, 16
-        {981, 483, 0},    // 966, -906, 184, 98
-        {981, 249, 255},  // 966, -267, 124, -33
-        {114, 879, 0},    // 426, -759, 191, 77
-        {500, 500, 255},  // beyond the band
+        {100, 100, 255},   // -392, -426, 203, 20
+        {50, 20, 0},       // 200, 1003, 160, 92
+        {267, 48, 255},    // -19, 212, 245, -14
+        {345, 51, 255},    // 1019, -674, 123, 16
+        {981, 483, 0},     // 966, -906, 184, 98
+        {981, 249, 255},   // 966, -267, 124, -33
+        {114, 879, 0},     // 426, -759, 191, 77
+        {500, 500, 255},   // beyond the band
     };
     expectMaskSamples(*plugin, picture, kDefaults, defaults);
     // Off the origin with S3 = 0, which lowers every level by 128 − 0.
     const MaskSampleCase moved[] = {
-        {20, 209, 255},   // 44, 273, 240, -65
-        {-20, 131, 255},  // -44, 1009, 17, -112
-        {214, 68, 0},     // 449, -941, 190, 46
+        {20, 209, 255},    // 44, 273, 240, -65
+        {-20, 131, 255},   // -44, 1009, 17, -112
+        {214, 68, 0},      // 449, -941, 190, 46
     };
     expectMaskSamples(*plugin, {-50, 20, 250, 220}, {7, 200, 3, 0, 255, 0, 0}, moved);
 }
@@ -70,10 +67,10 @@ TEST_F(Sinus, ForcesTheWaveAndTextureDivisors) {
                        {1, 1, 1, 255, 255, 0, 0});
     // (x, y): a, b, m, A with the forced sliders.
     const MaskSampleCase samples[] = {
-        {35, 204, 0},     // 6, 321, 143, 42
-        {187, 26, 0},     // 57, -951, 43, 37
-        {34, 40, 255},    // 6, 321, 49, 13
-        {210, 124, 255},  // 63, -909, 5, 2
+        {35, 204, 0},      // 6, 321, 143, 42
+        {187, 26, 0},      // 57, -951, 43, 37
+        {34, 40, 255},     // 6, 321, 49, 13
+        {210, 124, 255},   // 63, -909, 5, 2
     };
     expectMaskSamples(*plugin, {-50, 20, 250, 220}, {0, 0, 0, 255, 255, 0, 0}, samples);
     expectEmptyGridsStillForce(*plugin, Sliders{}, {1, 1, 1, 0, 0, 0, 0});
@@ -81,8 +78,8 @@ TEST_F(Sinus, ForcesTheWaveAndTextureDivisors) {
 
 TEST_F(Sinus, OddPicturesComplete) {
     ASSERT_TRUE(plugin);
-    expectOddPicturesComplete(*plugin, {kDefaults, Sliders{}, Sliders{255, 255, 255, 255, 255, 0, 0}},
-                              uint8_t(0));
+    expectOddPicturesComplete(
+        *plugin, {kDefaults, Sliders{}, Sliders{255, 255, 255, 255, 255, 0, 0}}, uint8_t(0));
 }
 
 TEST_F(Sinus, CoarseGridsSampleTheSameLines) {

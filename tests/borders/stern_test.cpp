@@ -18,17 +18,14 @@ struct Stern : ::testing::Test {
 
 TEST_F(Stern, Declarations) {
     ASSERT_TRUE(plugin);
-    expectDeclarations(*plugin, {"Border: Stern", 1536, 0, 0,
-                                 {{{"Zoom", 1, 85},
-                                   {"Struktur", 1, 170},
-                                   {"Amplitude", 1, 85},
-                                   {"Randbreite", 1, 85},
-                                   {"Breite", 1, 42},
-                                   {"Schattenst\xe4rke", 1, 128},
-                                   {"Schattentiefe", 1, 128}}}});
-    EXPECT_EQ(plugin->call.partSize(nullptr), 0);
-    EXPECT_EQ(plugin->call.filter(nullptr), 0);
-    EXPECT_EQ(plugin->call.startSrcRect(nullptr), 0);
+    expectMaskBorderDeclarations(*plugin, {"Border: Stern", 1536, 0, 0,
+                                           {{{"Zoom", 1, 85},
+                                             {"Struktur", 1, 170},
+                                             {"Amplitude", 1, 85},
+                                             {"Randbreite", 1, 85},
+                                             {"Breite", 1, 42},
+                                             {"Schattenst\xe4rke", 1, 128},
+                                             {"Schattentiefe", 1, 128}}}});
 }
 
 TEST_F(Stern, RimAndBandFollowTheEdgeDistance) {
@@ -53,26 +50,26 @@ TEST_F(Stern, WaveSamples) {
     ASSERT_TRUE(plugin);
     // (x, y): d, r, A, w.
     const MaskSampleCase defaults[] = {
-        {78, 180, 0},     // 20, 82, 469, 254
-        {193, 185, 255},  // 7, 125, 647, 139
-        {28, 121, 255},   // 28, 75, 303, 187
-        {155, 193, 0},    // 7, 108, 599, 241
-        {181, 153, 255},  // 19, 96, 673, 22
-        {8, 59, 0},       // 8, 100, 188, 255 (at the sine's peak)
-        {91, 20, 255},    // 20, 80, 19, 26
-        {33, 34, 0},      // on the band's inner edge, d = 33 = bw
-        {34, 34, 255},    // d = 34, beyond the band
-        {5, 100, 0},      // rim
+        {78, 180, 0},      // 20, 82, 469, 254
+        {193, 185, 255},   // 7, 125, 647, 139
+        {28, 121, 255},    // 28, 75, 303, 187
+        {155, 193, 0},     // 7, 108, 599, 241
+        {181, 153, 255},   // 19, 96, 673, 22
+        {8, 59, 0},        // 8, 100, 188, 255 (at the sine's peak)
+        {91, 20, 255},     // 20, 80, 19, 26
+        {33, 34, 0},       // on the band's inner edge, d = 33 = bw
+        {34, 34, 255},     // d = 34, beyond the band
+        {5, 100, 0},       // rim
     };
     expectMaskSamples(*plugin, picture, kDefaults, defaults);
     // A picture off the origin, bw = 117: the centre offsets are taken from the picture.
     const MaskSampleCase moved[] = {
-        {171, 213, 255},  // 7, 117, 618, 98
-        {44, 134, 0},     // 86, 57, 296, 155
-        {213, 66, 0},     // 37, 125, 840, 217
-        {231, 164, 255},  // 19, 138, 715, 20
-        {212, 131, 255},  // 38, 112, 752, 112
-        {-34, 36, 0},     // 16, 158, 165, 187
+        {171, 213, 255},   // 7, 117, 618, 98
+        {44, 134, 0},      // 86, 57, 296, 155
+        {213, 66, 0},      // 37, 125, 840, 217
+        {231, 164, 255},   // 19, 138, 715, 20
+        {212, 131, 255},   // 38, 112, 752, 112
+        {-34, 36, 0},      // 16, 158, 165, 187
     };
     expectMaskSamples(*plugin, {-50, 20, 250, 220}, {30, 200, 7, 200, 120, 0, 0}, moved);
 }
@@ -82,15 +79,7 @@ TEST_F(Stern, ForcesTheDivisorsAndTheBandSlider) {
     expectMaskAsForced(*plugin, picture, {0, 0, 0, 85, 42, 0, 0}, {1, 1, 1, 85, 42, 0, 0});
     expectEmptyGridsStillForce(*plugin, {0, 0, 0, 0, 0, 0, 0}, {1, 1, 1, 1, 0, 0, 0});
 
-    // The band width takes S3 before it is forced: S3 = 0 gives no band, while the host's
-    // S3 = 1 afterwards gives bw = 1600 / 255 = 6 on a picture 3200 pixels across, where
-    // the sample at d = 6 is covered.
-    const Rect wide{0, 0, 3200, 3200};
-    const MaskResult first = computeMask(*plugin, wide, {85, 170, 85, 0, 255, 128, 128}, {6, 7}, {1600});
-    EXPECT_EQ(first.mask, (std::vector<uint8_t>{255, 255}));
-    EXPECT_EQ(first.sliders, (Sliders{85, 170, 85, 1, 255, 128, 128}));
-    const MaskResult again = computeMask(*plugin, wide, first.sliders, {6, 7}, {1600});
-    EXPECT_EQ(again.mask, (std::vector<uint8_t>{0, 255}));
+    expectBandWidthTakenBeforeForcing(*plugin, {85, 170, 85, 0, 255, 128, 128}, 3);
 }
 
 TEST_F(Stern, OddPicturesComplete) {

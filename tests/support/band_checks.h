@@ -41,6 +41,21 @@ inline int32_t edgeDistanceIn(Rect picture, int32_t x, int32_t y) {
     return std::min({x - picture.left, picture.right - x, y - picture.top, picture.bottom - y});
 }
 
+// The declarations of a mask-producing border, which answers KUV_filter, the stepping
+// exports and KUV_partSize with 0 without reading their arguments.
+inline void expectMaskBorderDeclarations(const kuvhost::Plugin& plugin,
+                                         const ExpectedDeclarations& expected,
+                                         Caller where = Caller::current()) {
+    const ::testing::ScopedTrace trace = traceMaskCaller(where);
+    expectDeclarations(plugin, expected);
+    EXPECT_EQ(plugin.call.filter(nullptr), 0);
+    EXPECT_EQ(plugin.call.partSize(nullptr), 0);
+    EXPECT_EQ(plugin.call.startSrcRect(nullptr), 0);
+    EXPECT_EQ(plugin.call.nextSrcRect(nullptr), 0);
+    EXPECT_EQ(plugin.call.startDstRect(nullptr), 0);
+    EXPECT_EQ(plugin.call.nextDstRect(nullptr), 0);
+}
+
 // The byte of (x, y) alone in a one-sample grid.
 inline uint8_t maskByteAt(const kuvhost::Plugin& plugin, Rect picture, const Sliders& sliders,
                           int32_t x, int32_t y) {
@@ -66,7 +81,8 @@ inline void expectMaskSamples(const kuvhost::Plugin& plugin, Rect picture, const
 // One call over the grid `xCoords` × `yCoords`: every byte is `expected(x, y)`. Reports the
 // first few samples that differ and returns how many do.
 inline int32_t expectMaskIs(const kuvhost::Plugin& plugin, Rect picture, const Sliders& sliders,
-                            const std::vector<int32_t>& xCoords, const std::vector<int32_t>& yCoords,
+                            const std::vector<int32_t>& xCoords,
+                            const std::vector<int32_t>& yCoords,
                             const std::function<uint8_t(int32_t x, int32_t y)>& expected,
                             Caller where = Caller::current()) {
     const ::testing::ScopedTrace trace = traceMaskCaller(where);
@@ -137,13 +153,28 @@ inline void expectEmptyGridsStillForce(const kuvhost::Plugin& plugin, const Slid
     const ::testing::ScopedTrace trace = traceMaskCaller(where);
     const Rect picture{0, 0, 200, 200};
     const std::vector<int32_t> some{10, 100, 190};
-    for (const auto& [xCoords, yCoords] : {std::pair{std::vector<int32_t>{}, some},
-                                           std::pair{some, std::vector<int32_t>{}},
-                                           std::pair{std::vector<int32_t>{}, std::vector<int32_t>{}}}) {
-        SCOPED_TRACE(std::to_string(xCoords.size()) + " columns, " + std::to_string(yCoords.size()) +
-                     " rows");
+    for (const auto& [xCoords, yCoords] :
+         {std::pair{std::vector<int32_t>{}, some}, std::pair{some, std::vector<int32_t>{}},
+          std::pair{std::vector<int32_t>{}, std::vector<int32_t>{}}}) {
+        SCOPED_TRACE(std::to_string(xCoords.size()) + " columns, " +
+                     std::to_string(yCoords.size()) + " rows");
         EXPECT_EQ(computeMask(plugin, picture, given, xCoords, yCoords).sliders, forced);
     }
+}
+
+// `given` has the band slider `bandSlider` at 0 and a threshold that covers the pattern at
+// (6, 1600): the band width takes the slider before it is forced, so the first call has no
+// band beyond the rim there, while the host's forced 1 gives bw = 1600 / 255 = 6 on a picture
+// 3200 pixels across and the next call covers the sample at d = 6.
+inline void expectBandWidthTakenBeforeForcing(const kuvhost::Plugin& plugin, const Sliders& given,
+                                              int bandSlider, Caller where = Caller::current()) {
+    const ::testing::ScopedTrace trace = traceMaskCaller(where);
+    const Rect wide{0, 0, 3200, 3200};
+    const MaskResult first = computeMask(plugin, wide, given, {6, 7}, {1600});
+    EXPECT_EQ(first.mask, (std::vector<uint8_t>{255, 255})) << "the first call";
+    EXPECT_EQ(int(first.sliders[bandSlider]), 1) << "the band slider after the first call";
+    const MaskResult again = computeMask(plugin, wide, first.sliders, {6, 7}, {1600});
+    EXPECT_EQ(again.mask, (std::vector<uint8_t>{0, 255})) << "the call with the forced slider";
 }
 
 // Pictures without room for a pattern (no width or height, one pixel, one pixel wide) and
