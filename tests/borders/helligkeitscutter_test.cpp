@@ -77,6 +77,33 @@ std::vector<std::string> sides(kuvhost::SampleGrid& grid) {
     return rows;
 }
 
+// A drawn picture cut with the default sliders but S6, and the sides it must come out as.
+struct SidesCase {
+    const char* what;
+    int32_t keepValue;
+    uint8_t s6;
+    std::vector<int32_t> yCoords;   // 0, 1, 2 … when empty
+    std::vector<std::string> picture, expected;
+};
+
+void expectSides(const kuvhost::Plugin& plugin, const SidesCase& c) {
+    SCOPED_TRACE(c.what);
+    kuvhost::SampleGrid grid = drawnGrid(c.picture, 4, c.yCoords);
+    Cut cut;
+    cut.keepValue = c.keepValue;
+    cut.sliders[6] = c.s6;
+    const CutResult result = runCut(plugin, grid, cut);
+    EXPECT_EQ(result.returned, 0);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.sliders, cut.sliders);   // nothing is forced
+    EXPECT_EQ(sides(grid), c.expected);
+    // Kept and shadow samples carry byte 3; the border sets it to 0.
+    std::string flat;
+    for (const std::string& row : c.expected) flat += row;
+    for (size_t k = 0; k < flat.size(); ++k)
+        EXPECT_EQ(grid.dest[k * 4 + 3], flat[k] == 'B' ? 0 : 77) << "sample " << k;
+}
+
 struct Helligkeitscutter : ::testing::Test {
     kuvhost::PluginHandle plugin = loadBuiltPlugin("helligkeitscutter");
     void TearDown() override { kuvFailGlobalAllocs(0, 0); }
@@ -110,43 +137,20 @@ TEST_F(Helligkeitscutter, Declarations) {
 
 TEST_F(Helligkeitscutter, SortsSamplesIntoKeptShadowAndBorder) {
     ASSERT_TRUE(plugin);
-    struct Case {
-        const char* what;
-        int32_t keepValue;
-        std::vector<std::string> picture, expected;
-    };
-    const Case cases[] = {
+    const SidesCase cases[] = {
         {"the dark side kept; the shadow one sample down and right, row 0 reading row 0",
-         255,
+         255, 0, {},
          {"##....", "##....", "......", "......"},
          {"KKSBBB", "KKSBBB", "SSSBBB", "BBBBBB"}},
         {"the bright side kept: only dark samples with bright up-left neighbours are shadow",
-         0,
+         0, 0, {},
          {"......", ".##...", ".##...", "......"},
          {"KKKKKK", "KSSKKK", "KSBKKK", "KKKKKK"}},
-        {"a keep value that is no cut byte: all border", 7,
+        {"a keep value that is no cut byte: all border", 7, 0, {},
          {"##....", "......"},
          {"BBBBBB", "BBBBBB"}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        kuvhost::SampleGrid grid = drawnGrid(c.picture);
-        Cut cut;
-        cut.keepValue = c.keepValue;
-        const CutResult result = runCut(*plugin, grid, cut);
-        EXPECT_EQ(result.returned, 0);
-        EXPECT_EQ(result.status, 0);
-        EXPECT_EQ(result.sliders, cut.sliders);
-        EXPECT_EQ(sides(grid), c.expected);
-        // Kept and shadow samples carry byte 3; the border sets it to 0.
-        const std::string flat = [&] {
-            std::string all;
-            for (const std::string& row : c.expected) all += row;
-            return all;
-        }();
-        for (size_t k = 0; k < flat.size(); ++k)
-            EXPECT_EQ(grid.dest[k * 4 + 3], flat[k] == 'B' ? 0 : 77) << "sample " << k;
-    }
+    for (const SidesCase& c : cases) expectSides(*plugin, c);
 }
 
 TEST_F(Helligkeitscutter, LimitIsTheBlurredBrightness) {
@@ -276,31 +280,19 @@ TEST_F(Helligkeitscutter, RowsRunningUpwardKeepTheShadowOnTheMap) {
     ASSERT_TRUE(plugin);
     // yCoords falling by 1 turn the offset negative (S6 = 255: −10), so the shadow test looks
     // down and right; it is kept on the grid there, and the spare bytes are never reached.
-    struct Case {
-        const char* what;
-        uint8_t s6;
-        std::vector<std::string> picture, expected;
-    };
-    const Case cases[] = {
-        {"offset -10: every sample reads the last row and column", 255,
+    const std::vector<int32_t> upward{3, 2, 1, 0};
+    const SidesCase cases[] = {
+        {"offset -10: every sample reads the last row and column", 255, 255, upward,
          {"......", "......", "......", ".....#"},
          {"SSSSSS", "SSSSSS", "SSSSSS", "SSSSSK"}},
-        {"offset -1: the sample up and left of the kept one", 0,
+        {"offset -1: the sample up and left of the kept one", 255, 0, upward,
          {"......", "......", "..#...", "......"},
          {"BBBBBB", "BSBBBB", "BBKBBB", "BBBBBB"}},
+        {"the same with rows running downward: the shadow falls down and right", 255, 0, {},
+         {"......", "......", "..#...", "......"},
+         {"BBBBBB", "BBBBBB", "BBKBBB", "BBBSBB"}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        kuvhost::SampleGrid grid = drawnGrid(c.picture, 4, {3, 2, 1, 0});
-        Cut cut;
-        cut.sliders[6] = c.s6;
-        ASSERT_EQ(runCut(*plugin, grid, cut).returned, 0);
-        EXPECT_EQ(sides(grid), c.expected);
-    }
-    // The same picture with rows running downward casts the shadow down and right.
-    kuvhost::SampleGrid grid = drawnGrid({"......", "......", "..#...", "......"});
-    ASSERT_EQ(runCut(*plugin, grid).returned, 0);
-    EXPECT_EQ(sides(grid), (std::vector<std::string>{"BBBBBB", "BBBBBB", "BBKBBB", "BBBSBB"}));
+    for (const SidesCase& c : cases) expectSides(*plugin, c);
 }
 
 TEST_F(Helligkeitscutter, MaskBlendsEveryByteWithTheSource) {
