@@ -16,6 +16,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/host.h"
@@ -390,7 +391,31 @@ std::string strayWrite(const Guarded& buffer, ptrdiff_t rowBytes, ptrdiff_t stri
     return found;
 }
 
+// The first byte that still holds its poison in both outputs: the effect never wrote it.
+// "" when it wrote them all.
+std::string unwritten(const Guarded& a, const Guarded& b) {
+    for (size_t k = kGuardBytes; k < kGuardBytes + a.size; ++k)
+        if (a.bytes[k] == a.poison && b.bytes[k] == b.poison)
+            return "byte " + std::to_string(k - kGuardBytes) + " of " + std::to_string(a.size);
+    return "";
+}
+
 // ---- Calls as the host makes them ----
+
+// Runs `call` on a thread of its own, whose random sequence starts afresh: two such runs of
+// one effect from the same records give the same bytes.
+template <typename Call>
+int32_t onFreshThread(Call&& call) {
+    int32_t result = 0;
+    std::thread([&] { result = call(); }).join();
+    return result;
+}
+
+void restoreRecords(RandomCase& c, const Before& before) {
+    c.records.contextBytes = before.context;
+    c.records.stateBytes = before.state;
+    c.records.settingsBytes = before.settings;
+}
 
 int32_t callFilter(const Plugin& plugin, RandomCase& c, uint8_t* dest) {
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof(FilterParams));
@@ -405,7 +430,9 @@ int32_t callFilter(const Plugin& plugin, RandomCase& c, uint8_t* dest) {
     return result;
 }
 
-// One KUV_filter call over the range; the brightness cut may report that it had no memory.
+// KUV_filter over the range; the brightness cut may report that it had no memory. Whether
+// every destination byte is written is not asked: some patterns leave a picture they cannot
+// paint as the host gave it.
 void runFilter(const Plugin& plugin, RandomCase& c, Range columns, Range rows, bool mayLackMemory) {
     PixelGeometry& g = c.grid;
     g.firstColumn = columns.first;
@@ -426,14 +453,24 @@ void runFilter(const Plugin& plugin, RandomCase& c, Range columns, Range rows, b
         << "KUV_filter wrote outside its destination pixels";
 }
 
+// Every mask effect writes every byte of the mask. It is asked for twice from the same
+// records, into buffers poisoned differently: a byte that holds its own poison after both
+// calls was never written.
 void runComputeBorder(const Plugin& plugin, RandomCase& c) {
     const PixelGeometry& g = c.grid;
-    Guarded mask = guarded(static_cast<size_t>(g.columns) * g.rows, c.poison);
+    const auto size = static_cast<ptrdiff_t>(g.columns) * g.rows;
+    Guarded masks[2] = {guarded(size, c.poison), guarded(size, static_cast<uint8_t>(c.poison ^ 0x5a))};
     const Before before = takeBefore(c);
-    EXPECT_EQ(plugin.call.computeBorder(&c.records.context(), &c.grid, mask.data()), 0);
-    expectHostKept(c, before, MayWrite::Effect, false, "KUV_computeBorder");
-    const auto size = static_cast<ptrdiff_t>(mask.size);
-    EXPECT_EQ(strayWrite(mask, size, size), "") << "KUV_computeBorder wrote outside the mask";
+    for (Guarded& mask : masks) {
+        restoreRecords(c, before);
+        const int32_t result = onFreshThread(
+            [&] { return plugin.call.computeBorder(&c.records.context(), &c.grid, mask.data()); });
+        EXPECT_EQ(result, 0) << "KUV_computeBorder answered " << result;
+        expectHostKept(c, before, MayWrite::Effect, false, "KUV_computeBorder");
+        EXPECT_EQ(strayWrite(mask, size, size), "") << "KUV_computeBorder wrote outside the mask";
+    }
+    EXPECT_EQ(unwritten(masks[0], masks[1]), "")
+        << "KUV_computeBorder left this mask byte as the host gave it";
 }
 
 // The samples whose coordinate lies in lo .. hi - 1. On a rising, falling or flat grid they
