@@ -1,0 +1,57 @@
+// What the ragged edges share: a profile of depths drawn once per pixel column or row of the
+// picture rectangle, whatever the grid samples, and the cuts it makes in the grid's columns
+// and rows. Header-only.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "frame/records.h"
+
+namespace kuv {
+
+// Every byte of the mask to `value`; a grid without rows or columns has no bytes.
+inline void fillMask(const PixelGeometry& grid, uint8_t* mask, uint8_t value) {
+    if (grid.rows <= 0 || grid.columns <= 0) return;
+    std::memset(mask, value, static_cast<size_t>(grid.rows) * static_cast<size_t>(grid.columns));
+}
+
+constexpr int32_t kNoSample = -1;
+
+// One step per pixel first … end − 1, in order: `step(pixel, index)` gets the index of the
+// grid column or row at that pixel in the increasing table `coords` of `count` entries, or
+// kNoSample. The scan never reads past the table.
+template <typename Step>
+void edgeProfilePass(int32_t first, int32_t end, const int32_t* coords, int32_t count, Step&& step) {
+    int32_t k = 0;
+    for (int32_t pixel = first; pixel < end; ++pixel) {
+        while (k < count && coords[k] < pixel) ++k;
+        if (k < count && coords[k] == pixel) {
+            step(pixel, k);
+            ++k;
+        } else {
+            step(pixel, kNoSample);
+        }
+    }
+}
+
+// Border in grid column `column` above `top` and below `bottom` (both limits exclusive).
+inline void cutColumn(const PixelGeometry& grid, uint8_t* mask, int32_t column, int32_t top,
+                      int32_t bottom) {
+    for (int32_t row = 0; row < grid.rows; ++row) {
+        const int32_t y = grid.yCoords[row];
+        if (y < top || y > bottom) mask[row * grid.columns + column] = 0;
+    }
+}
+
+// Border in grid row `row` left of `left` and right of `right` (both limits exclusive).
+inline void cutRow(const PixelGeometry& grid, uint8_t* mask, int32_t row, int32_t left,
+                   int32_t right) {
+    uint8_t* out = mask + row * grid.columns;
+    for (int32_t column = 0; column < grid.columns; ++column) {
+        const int32_t x = grid.xCoords[column];
+        if (x < left || x > right) out[column] = 0;
+    }
+}
+
+}  // namespace kuv
