@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "frame/random.h"
+#include "tests/support/border_checks.h"
+
+using namespace kuvtest;
+
+namespace {
+
+using Sliders = std::array<uint8_t, 7>;
+
+constexpr Sliders kDefaults{64, 128, 192, 128, 42, 128, 192};
+
+struct Abreissrand : ::testing::Test {
+    kuvhost::PluginHandle plugin = loadBuiltPlugin("abreissrand");
+};
+
+// The torn edge predicted with the frame's generator: one walk per side, a step per pixel.
+struct Walk {
+    int32_t depth, step = -1;
+};
+
+void turn(Walk& walk, int32_t s1, int32_t s2, int32_t divisor) {
+    if (std::abs(walk.depth) < s1 * s2 / 510 && kuv::rand() >= 10922) return;
+    walk.step = (walk.depth + s2 / 2) * 32767 / divisor < kuv::rand() ? 1 : -1;
+}
+
+// `sliders` as forced: S1 and S2 at least 1.
+std::vector<uint8_t> predictedMask(Rect p, const Sliders& sliders, const std::vector<int32_t>& xs,
+                                   const std::vector<int32_t>& ys) {
+    const int32_t s0 = sliders[0], s1 = sliders[1], s2 = sliders[2];
+    std::vector<uint8_t> mask(xs.size() * ys.size(), 255);
+    const auto at = [&](size_t row, size_t column) -> uint8_t& { return mask[row * xs.size() + column]; };
+    kuv::srand(sliders[3]);
+    Walk top{s0 * kuv::rand() / 32767}, bottom{s0 * kuv::rand() / 32767};
+    for (int32_t x = p.left; x < p.right; ++x) {
+        turn(top, s1, s2, s1);
+        turn(bottom, s1, s2, s2);
+        top.depth += top.step;
+        bottom.depth += bottom.step;
+        for (size_t column = 0; column < xs.size(); ++column)
+            if (xs[column] == x)
+                for (size_t row = 0; row < ys.size(); ++row)
+                    if (ys[row] < p.top + s0 + top.depth || ys[row] > p.bottom - s0 - bottom.depth)
+                        at(row, column) = 0;
+    }
+    Walk left{s0 * kuv::rand() / 32767}, right{s0 * kuv::rand() / 32767};
+    for (int32_t y = p.top; y < p.bottom; ++y) {
+        turn(left, s1, s2, s2);
+        turn(right, s1, s2, s2);
+        left.depth += left.step;
+        right.depth += right.step;
+        for (size_t row = 0; row < ys.size(); ++row)
+            if (ys[row] == y)
+                for (size_t column = 0; column < xs.size(); ++column)
+                    if (xs[column] < p.left + s0 + left.depth || xs[column] > p.right - s0 - right.depth)
+                        at(row, column) = 0;
+    }
+    return mask;
+}
+
+}  // namespace
+
+TEST_F(Abreissrand, Declarations) {
+    ASSERT_TRUE(plugin);
+    expectDeclarations(*plugin, {"Border: Abrei\xdfrand", 0x600, 0, 0,
+                                 {{{"Randbreite", 1, 64},
+                                   {"Komplexit\xe4t", 1, 128},
+                                   {"Variation", 1, 192},
+                                   {"Struktur", 1, 128},
+                                   {"STRUKTUR", 0, 42},
+                                   {"Schattenst\xe4rke", 1, 128},
+                                   {"Schattentiefe", 1, 192}}}});
+    expectMaskEffectOnly(*plugin);
+}
+
+TEST_F(Abreissrand, WalksFollowTheSeed) {
+    ASSERT_TRUE(plugin);
+    const Rect picture{-40, 15, 260, 215};
+    const Sliders cases[] = {
+        kDefaults,
+        // The top side balances where the others do.
+        {30, 100, 100, 7, 0, 0, 0},
+        // No calm band: a turn is drawn at every step.
+        {64, 1, 192, 200, 0, 0, 0},
+        {0, 255, 255, 0, 0, 0, 0},
+        {255, 40, 10, 255, 0, 0, 0},
+    };
+    for (const Sliders& sliders : cases) {
+        SCOPED_TRACE(testing::Message() << "S0 " << int(sliders[0]) << " S1 " << int(sliders[1])
+                                        << " S2 " << int(sliders[2]) << " S3 " << int(sliders[3]));
+        const std::vector<int32_t> xs = kuvhost::coordinateRun(picture.left, picture.right, 1);
+        const std::vector<int32_t> ys = kuvhost::coordinateRun(picture.top, picture.bottom, 1);
+        const MaskResult result = computeMask(*plugin, picture, sliders, xs, ys);
+        EXPECT_EQ(result.mask, predictedMask(picture, sliders, xs, ys));
+        EXPECT_GT(countBytes(result, 0), 0u);
+        EXPECT_EQ(result.sliders, sliders) << "no slider was 0";
+    }
+}
+
+TEST_F(Abreissrand, GridsSampleTheSameWalks) {
+    ASSERT_TRUE(plugin);
+    const Rect picture{0, 0, 300, 200};
+    expectCoarseMaskMatchesFine(*plugin, picture, kDefaults, 2);
+    // Columns and rows outside the picture, and a grid that stops short of its right and
+    // bottom edges: the walks go on where the scan finds no sample.
+    const std::vector<int32_t> xs{-5, 0, 1, 2, 150, 151, 299, 300, 301};
+    const std::vector<int32_t> ys{-1, 0, 3, 100, 199, 200};
+    EXPECT_EQ(computeMask(*plugin, picture, kDefaults, xs, ys).mask,
+              predictedMask(picture, kDefaults, xs, ys));
+    const std::vector<int32_t> shortXs = kuvhost::coordinateRun(0, 120, 1);
+    const std::vector<int32_t> shortYs = kuvhost::coordinateRun(0, 90, 3);
+    EXPECT_EQ(computeMask(*plugin, picture, kDefaults, shortXs, shortYs).mask,
+              predictedMask(picture, kDefaults, shortXs, shortYs));
+}
+
+TEST_F(Abreissrand, ZeroVariationSlidersAreForcedAfterTheFirstDepths) {
+    ASSERT_TRUE(plugin);
+    const Rect picture{0, 0, 160, 120};
+    const MaskResult forced = computePictureMask(*plugin, picture, {64, 0, 0, 128, 0, 0, 0});
+    EXPECT_EQ(forced.sliders, (Sliders{64, 1, 1, 128, 0, 0, 0}));
+    EXPECT_EQ(forced.mask, computePictureMask(*plugin, picture, {64, 1, 1, 128, 0, 0, 0}).mask);
+    EXPECT_EQ(computeMask(*plugin, picture, {64, 0, 0, 128, 0, 0, 0}, {}, {}).sliders,
+              (Sliders{64, 1, 1, 128, 0, 0, 0}));
+}
+
+TEST_F(Abreissrand, BordersThatMeetCoverTheWholeLine) {
+    ASSERT_TRUE(plugin);
+    // S1 = S2 = 1 keep every walk within a pixel of depth 0, so 64 from each side covers a
+    // picture 100 high in every column.
+    const MaskResult result = computePictureMask(*plugin, {0, 0, 300, 100}, {64, 1, 1, 9, 0, 0, 0});
+    EXPECT_EQ(countBytes(result, 0), result.mask.size());
+}
+
+TEST_F(Abreissrand, EqualSlidersTearEqualEdges) {
+    ASSERT_TRUE(plugin);
+    const Rect picture{0, 0, 200, 150};
+    const MaskResult first = computePictureMask(*plugin, picture, kDefaults);
+    EXPECT_EQ(computePictureMask(*plugin, picture, kDefaults).mask, first.mask);
+    EXPECT_NE(computePictureMask(*plugin, picture, {64, 128, 192, 129, 42, 128, 192}).mask, first.mask);
+}
+
+TEST_F(Abreissrand, ExtremeRectanglesStayDefined) {
+    ASSERT_TRUE(plugin);
+    const std::vector<int32_t> ends{INT32_MIN, -32768, 0, 32766, INT32_MAX};
+    for (const Rect rect : {Rect{-32768, -32768, 32767, 32767}, Rect{32767, 32767, -32768, -32768}})
+        computeMask(*plugin, rect, {255, 255, 255, 0, 0, 0, 0}, ends, ends);
+}
