@@ -59,38 +59,51 @@ void turn(const HostContext* context, Walk& walk, int32_t divisor) {
 
 void advance(Walk& walk) { walk.depth = wrapAdd(walk.depth, walk.step); }
 
+// The walks of two opposite sides: the near one (top or left) balances against the slider
+// `nearDivisor`, the far one against S2.
+struct Sides {
+    Walk near, far;
+    int nearDivisor;
+};
+
+Sides startSides(const HostContext* context, int nearDivisor) {
+    const Walk near = startWalk(context);
+    return {near, startWalk(context), nearDivisor};
+}
+
+// One pixel along the sides: both turns first, near side before far side.
+void stepSides(const HostContext* context, Sides& sides) {
+    turn(context, sides.near, slider(context, sides.nearDivisor));
+    turn(context, sides.far, slider(context, 2));
+    advance(sides.near);
+    advance(sides.far);
+}
+
 int32_t computeBorder(HostContext* context, PixelGeometry* grid, uint8_t* mask) {
     const Rect16& pic = context->state->pictureRect;
     const int32_t left = pic.left, top = pic.top, right = pic.right, bottom = pic.bottom;
     fillMask(*grid, mask, 255);
     kuv::srand(slider(context, 3));
 
-    Walk upper = startWalk(context);
-    Walk lower = startWalk(context);
+    // The top side balances against S1, every other side against S2.
+    Sides topBottom = startSides(context, 1);
     // The turning tests divide by both.
     forceSlider(context, 2);
     forceSlider(context, 1);
     edgeProfilePass(left, right, grid->xCoords, grid->columns, [&](int32_t, int32_t column) {
-        // The top side balances against S1, the others against S2.
-        turn(context, upper, slider(context, 1));
-        turn(context, lower, slider(context, 2));
-        advance(upper);
-        advance(lower);
+        stepSides(context, topBottom);
         if (column == kNoSample) return;
         const int32_t base = slider(context, 0);
-        cutColumn(*grid, mask, column, top + base + upper.depth, bottom - base - lower.depth);
+        cutColumn(*grid, mask, column, top + base + topBottom.near.depth,
+                  bottom - base - topBottom.far.depth);
     });
 
-    Walk leftSide = startWalk(context);
-    Walk rightSide = startWalk(context);
+    Sides leftRight = startSides(context, 2);
     edgeProfilePass(top, bottom, grid->yCoords, grid->rows, [&](int32_t, int32_t row) {
-        turn(context, leftSide, slider(context, 2));
-        turn(context, rightSide, slider(context, 2));
-        advance(leftSide);
-        advance(rightSide);
+        stepSides(context, leftRight);
         if (row == kNoSample) return;
         const int32_t base = slider(context, 0);
-        cutRow(*grid, mask, row, left + base + leftSide.depth, right - base - rightSide.depth);
+        cutRow(*grid, mask, row, left + base + leftRight.near.depth, right - base - leftRight.far.depth);
     });
     return 0;
 }

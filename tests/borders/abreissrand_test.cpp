@@ -32,32 +32,29 @@ std::vector<uint8_t> predictedMask(Rect p, const Sliders& sliders, const std::ve
                                    const std::vector<int32_t>& ys) {
     const int32_t s0 = sliders[0], s1 = sliders[1], s2 = sliders[2];
     std::vector<uint8_t> mask(xs.size() * ys.size(), 255);
-    const auto at = [&](size_t row, size_t column) -> uint8_t& { return mask[row * xs.size() + column]; };
+    // Two opposite sides walk a pixel first … end − 1 at a time; `cut(pixel, near, far)`.
+    const auto pass = [&](int32_t first, int32_t end, int32_t nearDivisor, auto&& cut) {
+        Walk near{s0 * kuv::rand() / 32767};
+        Walk far{s0 * kuv::rand() / 32767};
+        for (int32_t pixel = first; pixel < end; ++pixel) {
+            turn(near, s1, s2, nearDivisor);
+            turn(far, s1, s2, s2);
+            near.depth += near.step;
+            far.depth += far.step;
+            cut(pixel, s0 + near.depth, s0 + far.depth);
+        }
+    };
     kuv::srand(sliders[3]);
-    Walk top{s0 * kuv::rand() / 32767}, bottom{s0 * kuv::rand() / 32767};
-    for (int32_t x = p.left; x < p.right; ++x) {
-        turn(top, s1, s2, s1);
-        turn(bottom, s1, s2, s2);
-        top.depth += top.step;
-        bottom.depth += bottom.step;
+    pass(p.left, p.right, s1, [&](int32_t x, int32_t near, int32_t far) {
         for (size_t column = 0; column < xs.size(); ++column)
-            if (xs[column] == x)
-                for (size_t row = 0; row < ys.size(); ++row)
-                    if (ys[row] < p.top + s0 + top.depth || ys[row] > p.bottom - s0 - bottom.depth)
-                        at(row, column) = 0;
-    }
-    Walk left{s0 * kuv::rand() / 32767}, right{s0 * kuv::rand() / 32767};
-    for (int32_t y = p.top; y < p.bottom; ++y) {
-        turn(left, s1, s2, s2);
-        turn(right, s1, s2, s2);
-        left.depth += left.step;
-        right.depth += right.step;
+            for (size_t row = 0; row < ys.size() && xs[column] == x; ++row)
+                if (ys[row] < p.top + near || ys[row] > p.bottom - far) mask[row * xs.size() + column] = 0;
+    });
+    pass(p.top, p.bottom, s2, [&](int32_t y, int32_t near, int32_t far) {
         for (size_t row = 0; row < ys.size(); ++row)
-            if (ys[row] == y)
-                for (size_t column = 0; column < xs.size(); ++column)
-                    if (xs[column] < p.left + s0 + left.depth || xs[column] > p.right - s0 - right.depth)
-                        at(row, column) = 0;
-    }
+            for (size_t column = 0; column < xs.size() && ys[row] == y; ++column)
+                if (xs[column] < p.left + near || xs[column] > p.right - far) mask[row * xs.size() + column] = 0;
+    });
     return mask;
 }
 
