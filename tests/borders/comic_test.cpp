@@ -89,6 +89,18 @@ TEST_F(Comic, DiscsFromTheSeed) {
     }
 }
 
+TEST_F(Comic, RadiusConstantLiesJustBelowTheInverse) {
+    ASSERT_TRUE(plugin);
+    // Rmax = 18724 / 4 = 4681 and seed 179 draws r1 = 623: r1 × Rmax / 32767 is exactly 89, and
+    // the single-precision constant just below 1/32767 truncates it to 88.
+    const Rect picture{0, 0, 18724, 100};
+    const Disc disc = drawDiscs(picture, 179, 1)[0];
+    ASSERT_EQ(disc.radius, 88);
+    const MaskResult result = computeMask(*plugin, picture, {5, 179, 0, 0, 0, 0, 0},
+                                          {disc.cx, disc.cx + 87, disc.cx + 88}, {disc.cy});
+    EXPECT_EQ(result.mask, (std::vector<uint8_t>{255, 255, 0}));
+}
+
 TEST_F(Comic, DiscCountAndEmptyMasks) {
     ASSERT_TRUE(plugin);
     const Rect picture{0, 0, 320, 240};
