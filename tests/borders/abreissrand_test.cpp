@@ -9,8 +9,6 @@ using namespace kuvtest;
 
 namespace {
 
-using Sliders = std::array<uint8_t, 7>;
-
 constexpr Sliders kDefaults{64, 128, 192, 128, 42, 128, 192};
 
 struct Abreissrand : ::testing::Test {
@@ -62,7 +60,7 @@ std::vector<uint8_t> predictedMask(Rect p, const Sliders& sliders, const std::ve
 
 TEST_F(Abreissrand, Declarations) {
     ASSERT_TRUE(plugin);
-    expectDeclarations(*plugin, {"Border: Abrei\xdfrand", 0x600, 0, 0,
+    expectMaskBorderDeclarations(*plugin, {"Border: Abrei\xdfrand", 0x600, 0, 0,
                                  {{{"Randbreite", 1, 64},
                                    {"Komplexit\xe4t", 1, 128},
                                    {"Variation", 1, 192},
@@ -70,7 +68,6 @@ TEST_F(Abreissrand, Declarations) {
                                    {"STRUKTUR", 0, 42},
                                    {"Schattenst\xe4rke", 1, 128},
                                    {"Schattentiefe", 1, 192}}}});
-    expectMaskEffectOnly(*plugin);
 }
 
 TEST_F(Abreissrand, WalksFollowTheSeed) {
@@ -100,7 +97,7 @@ TEST_F(Abreissrand, WalksFollowTheSeed) {
 TEST_F(Abreissrand, GridsSampleTheSameWalks) {
     ASSERT_TRUE(plugin);
     const Rect picture{0, 0, 300, 200};
-    expectCoarseMaskMatchesFine(*plugin, picture, kDefaults, 2);
+    expectCoarseGridsMatchFullGrid(*plugin, picture, kDefaults);
     // Columns and rows outside the picture, and a grid that stops short of its right and
     // bottom edges: the walks go on where the scan finds no sample.
     const std::vector<int32_t> xs{-5, 0, 1, 2, 150, 151, 299, 300, 301};
@@ -115,12 +112,9 @@ TEST_F(Abreissrand, GridsSampleTheSameWalks) {
 
 TEST_F(Abreissrand, ZeroVariationSlidersAreForcedAfterTheFirstDepths) {
     ASSERT_TRUE(plugin);
-    const Rect picture{0, 0, 160, 120};
-    const MaskResult forced = computePictureMask(*plugin, picture, {64, 0, 0, 128, 0, 0, 0});
-    EXPECT_EQ(forced.sliders, (Sliders{64, 1, 1, 128, 0, 0, 0}));
-    EXPECT_EQ(forced.mask, computePictureMask(*plugin, picture, {64, 1, 1, 128, 0, 0, 0}).mask);
-    EXPECT_EQ(computeMask(*plugin, picture, {64, 0, 0, 128, 0, 0, 0}, {}, {}).sliders,
-              (Sliders{64, 1, 1, 128, 0, 0, 0}));
+    // The starting depths take only S0, so the masks agree.
+    expectMaskAsForced(*plugin, {0, 0, 160, 120}, {64, 0, 0, 128, 0, 0, 0}, {64, 1, 1, 128, 0, 0, 0});
+    expectEmptyGridsStillForce(*plugin, {64, 0, 0, 128, 0, 0, 0}, {64, 1, 1, 128, 0, 0, 0});
 }
 
 TEST_F(Abreissrand, BordersThatMeetCoverTheWholeLine) {
@@ -139,9 +133,7 @@ TEST_F(Abreissrand, EqualSlidersTearEqualEdges) {
     EXPECT_NE(computePictureMask(*plugin, picture, {64, 128, 192, 129, 42, 128, 192}).mask, first.mask);
 }
 
-TEST_F(Abreissrand, ExtremeRectanglesStayDefined) {
+TEST_F(Abreissrand, OddPicturesComplete) {
     ASSERT_TRUE(plugin);
-    const std::vector<int32_t> ends{INT32_MIN, -32768, 0, 32766, INT32_MAX};
-    for (const Rect rect : {Rect{-32768, -32768, 32767, 32767}, Rect{32767, 32767, -32768, -32768}})
-        computeMask(*plugin, rect, {255, 255, 255, 0, 0, 0, 0}, ends, ends);
+    expectOddPicturesComplete(*plugin, {{255, 255, 255, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0}}, std::nullopt);
 }

@@ -9,8 +9,6 @@ using namespace kuvtest;
 
 namespace {
 
-using Sliders = std::array<uint8_t, 7>;
-
 constexpr Sliders kDefaults{142, 179, 75, 237, 42, 100, 100};
 
 struct Comic : ::testing::Test {
@@ -49,7 +47,7 @@ bool inside(const Disc& disc, int32_t x, int32_t y) {
 
 TEST_F(Comic, Declarations) {
     ASSERT_TRUE(plugin);
-    expectDeclarations(*plugin, {"Border: Comic", 0x600, 0, 0,
+    expectMaskBorderDeclarations(*plugin, {"Border: Comic", 0x600, 0, 0,
                                  {{{"Anzahl", 1, 142},
                                    {"Variation", 1, 179},
                                    {"ANZAHL", 0, 75},
@@ -57,7 +55,6 @@ TEST_F(Comic, Declarations) {
                                    {"ECKEN", 0, 42},
                                    {"Schattenst\xe4rke", 1, 100},
                                    {"Schattentiefe", 1, 100}}}});
-    expectMaskEffectOnly(*plugin);
 }
 
 TEST_F(Comic, DiscsFromTheSeed) {
@@ -125,7 +122,7 @@ TEST_F(Comic, DiscCountAndEmptyMasks) {
 TEST_F(Comic, EqualSlidersGiveEqualDiscs) {
     ASSERT_TRUE(plugin);
     const Rect picture{0, 0, 400, 300};
-    const MaskResult first = expectCoarseMaskMatchesFine(*plugin, picture, kDefaults, 3);
+    const MaskResult first = expectCoarseGridsMatchFullGrid(*plugin, picture, kDefaults);
     EXPECT_EQ(computePictureMask(*plugin, picture, kDefaults).mask, first.mask);
     EXPECT_NE(computePictureMask(*plugin, picture, {142, 180, 0, 0, 0, 0, 0}).mask, first.mask);
 }
@@ -142,4 +139,9 @@ TEST_F(Comic, FarSamplesAreMeasuredExactly) {
         {disc.cx, disc.cx + 46341, disc.cx + 65536, disc.cx - 65536, INT32_MIN, INT32_MAX},
         {disc.cy, disc.cy + 65536});
     EXPECT_EQ(result.mask, (std::vector<uint8_t>{255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(Comic, OddPicturesComplete) {
+    ASSERT_TRUE(plugin);
+    expectOddPicturesComplete(*plugin, {kDefaults, {255, 255, 0, 0, 0, 0, 0}}, std::nullopt);
 }

@@ -9,8 +9,6 @@ using namespace kuvtest;
 
 namespace {
 
-using Sliders = std::array<uint8_t, 7>;
-
 constexpr Sliders kDefaults{64, 128, 192, 128, 42, 128, 192};
 
 struct Fransen : ::testing::Test {
@@ -69,7 +67,7 @@ std::vector<uint8_t> predictedMask(Rect p, const Sliders& given, const std::vect
 
 TEST_F(Fransen, Declarations) {
     ASSERT_TRUE(plugin);
-    expectDeclarations(*plugin, {"Border: Fransen", 0x600, 0, 0,
+    expectMaskBorderDeclarations(*plugin, {"Border: Fransen", 0x600, 0, 0,
                                  {{{"Randbreite", 1, 64},
                                    {"horiz. Variation", 1, 128},
                                    {"vert. Variation", 1, 192},
@@ -77,7 +75,6 @@ TEST_F(Fransen, Declarations) {
                                    {"STRUKTUR", 0, 42},
                                    {"Schattenst\xe4rke", 1, 128},
                                    {"Schattentiefe", 1, 192}}}});
-    expectMaskEffectOnly(*plugin);
 }
 
 TEST_F(Fransen, FringesFollowTheSeed) {
@@ -122,12 +119,10 @@ TEST_F(Fransen, SideFringeStopsAtTheFirstBorderSample) {
 
 TEST_F(Fransen, ForcingComesAfterTheCorners) {
     ASSERT_TRUE(plugin);
-    const Rect picture{0, 0, 200, 100};
-    const MaskResult forced = computePictureMask(*plugin, picture, {64, 0, 0, 128, 0, 0, 0});
-    EXPECT_EQ(forced.sliders, (Sliders{64, 1, 1, 128, 0, 0, 0}));
-    // The boxes of the unforced sliders are only Wb = 12 wide and high; with 1s they are the same
-    // (100 / 2040 = 0), so the masks agree.
-    EXPECT_EQ(forced.mask, computePictureMask(*plugin, picture, {64, 1, 1, 128, 0, 0, 0}).mask);
+    // The boxes of the unforced sliders are only Wb = 12 wide and high; with 1s they are the
+    // same (100 / 2040 = 0), so the masks agree.
+    expectMaskAsForced(*plugin, {0, 0, 200, 100}, {64, 0, 0, 128, 0, 0, 0}, {64, 1, 1, 128, 0, 0, 0});
+    expectEmptyGridsStillForce(*plugin, {64, 0, 0, 128, 0, 0, 0}, {64, 1, 1, 128, 0, 0, 0});
     // On a picture 2040 high a variation of 1 widens the boxes by a pixel: sample (256, 256)
     // lies in the boxes of 1s but not in those of the unforced 0s, and the fringes there
     // (depths 256 − 1 … 256 + 1) hardly ever reach it.
@@ -137,14 +132,12 @@ TEST_F(Fransen, ForcingComesAfterTheCorners) {
     EXPECT_EQ(late.mask, predictedMask(tall, {64, 0, 0, 128, 0, 0, 0}, xs, ys));
     EXPECT_EQ(late.at(1, 1), 255);
     EXPECT_EQ(computeMask(*plugin, tall, {64, 1, 1, 128, 0, 0, 0}, xs, ys).at(1, 1), 0);
-    EXPECT_EQ(computeMask(*plugin, picture, {64, 0, 0, 128, 0, 0, 0}, {}, {}).sliders,
-              (Sliders{64, 1, 1, 128, 0, 0, 0}));
 }
 
 TEST_F(Fransen, GridsSampleTheSameFringes) {
     ASSERT_TRUE(plugin);
     const Rect picture{0, 0, 300, 200};
-    const MaskResult fine = expectCoarseMaskMatchesFine(*plugin, picture, kDefaults, 2);
+    const MaskResult fine = expectCoarseGridsMatchFullGrid(*plugin, picture, kDefaults);
     EXPECT_EQ(computePictureMask(*plugin, picture, kDefaults).mask, fine.mask);
     const std::vector<int32_t> xs{-5, 0, 1, 150, 299, 300, 301};
     const std::vector<int32_t> ys{-1, 0, 3, 100, 199, 200};
@@ -152,9 +145,7 @@ TEST_F(Fransen, GridsSampleTheSameFringes) {
               predictedMask(picture, kDefaults, xs, ys));
 }
 
-TEST_F(Fransen, ExtremeRectanglesStayDefined) {
+TEST_F(Fransen, OddPicturesComplete) {
     ASSERT_TRUE(plugin);
-    const std::vector<int32_t> ends{INT32_MIN, -32768, 0, 32766, INT32_MAX};
-    for (const Rect rect : {Rect{-32768, -32768, 32767, 32767}, Rect{32767, 32767, -32768, -32768}})
-        computeMask(*plugin, rect, {255, 255, 255, 0, 0, 0, 0}, ends, ends);
+    expectOddPicturesComplete(*plugin, {{255, 255, 255, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0}}, std::nullopt);
 }

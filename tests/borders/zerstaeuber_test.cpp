@@ -10,8 +10,6 @@ using namespace kuvtest;
 
 namespace {
 
-using Sliders = std::array<uint8_t, 7>;
-
 constexpr Sliders kDefaults{51, 128, 75, 237, 42, 128, 192};
 
 struct Zerstaeuber : ::testing::Test {
@@ -55,7 +53,7 @@ std::vector<uint8_t> predictedMask(Rect p, const Sliders& sliders, const std::ve
 
 TEST_F(Zerstaeuber, Declarations) {
     ASSERT_TRUE(plugin);
-    expectDeclarations(*plugin, {"Border: Zerst\xe4uber", 0x680, 30, 0,
+    expectMaskBorderDeclarations(*plugin, {"Border: Zerst\xe4uber", 0x680, 30, 0,
                                  {{{"Randbreite", 1, 51},
                                    {"Punktdichte", 1, 128},
                                    {"ANZAHL", 0, 75},
@@ -63,7 +61,6 @@ TEST_F(Zerstaeuber, Declarations) {
                                    {"ECKEN", 0, 42},
                                    {"Schattenst\xe4rke", 1, 128},
                                    {"Schattentiefe", 1, 192}}}});
-    expectMaskEffectOnly(*plugin);
 }
 
 TEST_F(Zerstaeuber, CallsContinueTheRunningSequence) {
@@ -145,10 +142,7 @@ TEST_F(Zerstaeuber, NoBandWidthSpraysNothing) {
     });
 }
 
-TEST_F(Zerstaeuber, ExtremeRectanglesAndCoordinatesStayDefined) {
+TEST_F(Zerstaeuber, OddPicturesComplete) {
     ASSERT_TRUE(plugin);
-    const std::vector<int32_t> ends{INT32_MIN, INT32_MIN + 1, -32768, 0, 32767, INT32_MAX};
-    for (const Rect rect : {Rect{-32768, -32768, 32767, 32767}, Rect{32767, 32767, -32768, -32768}})
-        for (const uint8_t s0 : {0, 255})
-            computeMask(*plugin, rect, {s0, 0, 0, 0, 0, 0, 0}, ends, ends);
+    expectOddPicturesComplete(*plugin, {{255, 0, 0, 0, 0, 0, 0}, {0, 255, 0, 0, 0, 0, 0}}, std::nullopt);
 }

@@ -8,8 +8,6 @@ using namespace kuvtest;
 
 namespace {
 
-using Sliders = std::array<uint8_t, 7>;
-
 constexpr Sliders kDefaults{128, 128, 75, 237, 42, 128, 128};
 
 struct Zuckerguss : ::testing::Test {
@@ -21,7 +19,7 @@ struct Zuckerguss : ::testing::Test {
 
 TEST_F(Zuckerguss, Declarations) {
     ASSERT_TRUE(plugin);
-    expectDeclarations(*plugin, {"Border: Zuckergu\xdf", 0x600, 0, 0,
+    expectMaskBorderDeclarations(*plugin, {"Border: Zuckergu\xdf", 0x600, 0, 0,
                                  {{{"Frequenz", 1, 128},
                                    {"Randbreite", 1, 128},
                                    {"ANZAHL", 0, 75},
@@ -29,7 +27,6 @@ TEST_F(Zuckerguss, Declarations) {
                                    {"ECKEN", 0, 42},
                                    {"Schattenst\xe4rke", 1, 128},
                                    {"Schattentiefe", 1, 128}}}});
-    expectMaskEffectOnly(*plugin);
 }
 
 TEST_F(Zuckerguss, WorkedSamples) {
@@ -72,27 +69,19 @@ TEST_F(Zuckerguss, SteepRampShowsAllButTheFirstEdges) {
 
 TEST_F(Zuckerguss, ZeroSlidersAreForcedFirst) {
     ASSERT_TRUE(plugin);
-    const MaskResult forced = computePictureMask(*plugin, picture, {0, 0, 0, 0, 0, 0, 0}, 5);
-    const MaskResult ones = computePictureMask(*plugin, picture, {1, 1, 0, 0, 0, 0, 0}, 5);
-    EXPECT_EQ(forced.sliders, (Sliders{1, 1, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(forced.mask, ones.mask);
-    EXPECT_EQ(computeMask(*plugin, picture, {0, 0, 7, 7, 7, 7, 7}, {1, 2}, {}).sliders,
-              (Sliders{1, 1, 7, 7, 7, 7, 7}));
+    expectMaskAsForced(*plugin, picture, {0, 0, 0, 0, 0, 0, 0}, {1, 1, 0, 0, 0, 0, 0});
+    expectEmptyGridsStillForce(*plugin, {0, 0, 7, 7, 7, 7, 7}, {1, 1, 7, 7, 7, 7, 7});
 }
 
 TEST_F(Zuckerguss, CoarseGridSamplesTheSameValues) {
     ASSERT_TRUE(plugin);
-    const MaskResult fine = expectCoarseMaskMatchesFine(*plugin, {-30, 10, 170, 150}, kDefaults, 4);
+    const MaskResult fine = expectCoarseGridsMatchFullGrid(*plugin, {-30, 10, 170, 150}, kDefaults);
     EXPECT_GT(countBytes(fine, 0) + countBytes(fine, 255), 0u);
     EXPECT_LT(countBytes(fine, 0) + countBytes(fine, 255), fine.mask.size()) << "no graded bytes";
 }
 
-TEST_F(Zuckerguss, ExtremeCoordinatesStayDefined) {
+TEST_F(Zuckerguss, OddPicturesComplete) {
     ASSERT_TRUE(plugin);
-    // Wave angles beyond 32 bits and edge distances that wrap.
-    const std::vector<int32_t> ends{INT_MIN, INT_MIN + 1, -32768, 0, 32767, INT_MAX};
-    for (const Rect rect : {Rect{-32768, -32768, 32767, 32767}, Rect{32767, 32767, -32768, -32768}}) {
-        const MaskResult result = computeMask(*plugin, rect, {1, 1, 0, 0, 0, 0, 0}, ends, ends);
-        EXPECT_EQ(result.mask.size(), ends.size() * ends.size());
-    }
+    // Wave angles beyond 32 bits far out, and edge distances that wrap.
+    expectOddPicturesComplete(*plugin, {{1, 1, 0, 0, 0, 0, 0}, kDefaults}, std::nullopt);
 }
