@@ -1,0 +1,202 @@
+// What the seven blur filters share: the blend base their mask mixes in, byte 3, the strip
+// walk of the strip-stepped ones, and the running random sequence of the grainy ones.
+#include <gtest/gtest.h>
+
+#include <latch>
+
+#include "tests/support/colour_calls.h"
+
+using namespace kuvtest;
+
+namespace {
+
+enum class Base { Centre, Blurred };
+
+struct BlurFilter {
+    const char* name;
+    Sliders sliders;   // with a blur radius of at least 1, so the two bases differ
+    int32_t radius;
+    Base base;
+};
+
+std::ostream& operator<<(std::ostream& out, const BlurFilter& filter) { return out << filter.name; }
+
+const BlurFilter kBlurFilters[] = {
+    {"schwarzweissfoto", {30, 128, 30, 52, 128, 140, 100}, 2, Base::Centre},
+    {"mondspiegelung", {52, 128, 128, 128, 4, 100, 100}, 2, Base::Centre},
+    {"milchglas", {52, 90, 128, 237, 42, 100, 100}, 2, Base::Centre},
+    {"gasentladung", {130, 50, 30, 52, 128, 100, 128}, 2, Base::Blurred},
+    {"achat", {52, 10, 128, 200, 128, 128, 90}, 2, Base::Centre},
+    {"pop-art", {128, 128, 10, 20, 40, 52, 100}, 2, Base::Blurred},
+    {"fingerfarben", {40, 128, 200, 100, 52, 100, 100}, 2, Base::Blurred},
+};
+
+std::string nameOf(const ::testing::TestParamInfo<BlurFilter>& info) {
+    std::string name = info.param.name;
+    std::erase(name, '-');
+    return name;
+}
+
+// The blurred picture: Gasentladung with "Stärke" 255 and gains 128 stores it.
+std::vector<uint8_t> blurredPicture(const kuvhost::SampleGrid& grid, int32_t radius) {
+    kuvhost::PluginHandle probe = loadBuiltPlugin("gasentladung");
+    if (!probe) return {};
+    return freshFilter(*probe, grid, {0, 0, 255, static_cast<uint8_t>(26 * radius), 128, 128, 128});
+}
+
+struct BlurFilters : ::testing::TestWithParam<BlurFilter> {
+    kuvhost::PluginHandle plugin = loadBuiltPlugin(GetParam().name);
+};
+
+}  // namespace
+
+TEST_P(BlurFilters, MaskMixesTheResultWithItsBlendBase) {
+    ASSERT_TRUE(plugin);
+    const BlurFilter& filter = GetParam();
+    kuvhost::SampleGrid grid = patternedGrid(9, 7);
+    const uint8_t masks[] = {0, 255, 128, 1, 254, 77};
+    for (size_t k = 0; k < grid.mask.size(); ++k) grid.mask[k] = masks[k % std::size(masks)];
+    const std::vector<uint8_t> result = freshFilter(*plugin, grid, filter.sliders);
+    const std::vector<uint8_t> masked = freshFilter(*plugin, grid, filter.sliders, {.maskEnabled = true});
+    const std::vector<uint8_t> blurred = blurredPicture(grid, filter.radius);
+    ASSERT_EQ(blurred.size(), result.size());
+    ASSERT_NE(blurred, grid.source) << "the two bases must differ";
+    for (size_t k = 0; k < result.size(); ++k) {
+        const size_t sample = k / 4;
+        const int32_t m = grid.mask[sample];
+        if (k % 4 == 3) {
+            ASSERT_EQ(masked[k], grid.source[k]) << "byte 3 of sample " << sample;
+            ASSERT_EQ(result[k], grid.source[k]) << "byte 3 of sample " << sample;
+            continue;
+        }
+        const int32_t base = filter.base == Base::Centre ? grid.source[k] : blurred[k];
+        ASSERT_EQ(masked[k], (result[k] * m + base * (255 - m)) / 255)
+            << "byte " << k % 4 << " of sample " << sample << ", mask " << m;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Colours, BlurFilters, ::testing::ValuesIn(kBlurFilters), nameOf);
+
+namespace {
+
+struct StripFilters : BlurFilters {};
+
+}  // namespace
+
+TEST_P(StripFilters, StepInStripsWithTheStripPartSize) {
+    ASSERT_TRUE(plugin);
+    kuvhost::HostRecords records;
+    records.setPicture(0, 0, 130, 120);
+    records.settings().partMargin = 30;
+    EXPECT_EQ(plugin->call.partSize(&records.context()), 6500);
+    ASSERT_EQ(plugin->call.startSrcRect(&records.context()), 1);
+    const Rect16 part = records.settings().partRect, area = records.settings().partSourceRect;
+    EXPECT_EQ((std::array{part.top, part.left, part.bottom, part.right}),
+              (std::array<int16_t, 4>{0, 0, 50, 130}));
+    EXPECT_EQ((std::array{area.top, area.left, area.bottom, area.right}),
+              (std::array<int16_t, 4>{0, 0, 80, 130}));
+    EXPECT_EQ(plugin->call.startDstRect(&records.context()), 0);
+}
+
+TEST_P(StripFilters, StripWalkWithMarginsPaintsAsOneCall) {
+    ASSERT_TRUE(plugin);
+    // A margin of 30 covers every neighbour the filters reach; the walk keeps the row order,
+    // so the random filters draw the same sequence as in one call.
+    kuvhost::SampleGrid grid = patternedGrid(23, 120);
+    for (size_t k = 0; k < grid.mask.size(); ++k) grid.mask[k] = static_cast<uint8_t>(k * 7);
+    for (bool masked : {false, true}) {
+        SCOPED_TRACE(masked ? "masked" : "unmasked");
+        Sliders walked = GetParam().sliders, called = GetParam().sliders;
+        std::vector<uint8_t> walk, one;
+        onFreshThread([&] { walk = walkStrips(*plugin, grid, walked, 30, masked); });
+        onFreshThread([&] {
+            kuvhost::SampleGrid whole = copyOf(grid);
+            EXPECT_EQ(filterGrid(*plugin, whole, called, {.maskEnabled = masked}), 0);
+            one = whole.dest;
+        });
+        EXPECT_EQ(walk, one);
+        EXPECT_EQ(walked, called);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Colours, StripFilters, ::testing::ValuesIn(kBlurFilters, kBlurFilters + 5),
+                         nameOf);
+
+namespace {
+
+struct NonSteppingFilters : BlurFilters {};
+
+}  // namespace
+
+TEST_P(NonSteppingFilters, WorkOnTheGridTheyAreGiven) {
+    ASSERT_TRUE(plugin);
+    kuvhost::HostRecords records;
+    records.setPicture(0, 0, 130, 120);
+    records.settings().partRect = Rect16{1, 2, 3, 4};
+    const std::array<uint8_t, 256> before = records.settingsBytes;
+    EXPECT_EQ(plugin->call.partSize(&records.context()), 0);
+    EXPECT_EQ(plugin->call.startSrcRect(&records.context()), 0);
+    EXPECT_EQ(plugin->call.nextSrcRect(&records.context()), 0);
+    EXPECT_EQ(plugin->call.startDstRect(&records.context()), 0);
+    EXPECT_EQ(plugin->call.nextDstRect(&records.context()), 0);
+    EXPECT_EQ(records.settingsBytes, before);
+}
+
+TEST_P(NonSteppingFilters, CoarseGridShowsTheFineRendersPixels) {
+    ASSERT_TRUE(plugin);
+    // Without the blur every sample is computed from its own pixel.
+    Sliders sliders = GetParam().sliders;
+    sliders[GetParam().name == std::string("pop-art") ? 5 : 4] = 25;
+    expectCoarseGridMatchesFineRender(*plugin, {0, 0, 41, 30}, sliders, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Colours, NonSteppingFilters,
+                         ::testing::ValuesIn(kBlurFilters + 5, kBlurFilters + 7), nameOf);
+
+namespace {
+
+struct GrainyFilters : BlurFilters {};
+
+}  // namespace
+
+TEST_P(GrainyFilters, EachThreadDrawsItsOwnRunningSequence) {
+    ASSERT_TRUE(plugin);
+    const Sliders sliders = GetParam().sliders;
+    kuvhost::SampleGrid grid = patternedGrid(40, 30);
+    // Two calls on one fresh thread: the second continues the first's sequence.
+    std::vector<uint8_t> first, second;
+    onFreshThread([&] {
+        kuvhost::SampleGrid a = copyOf(grid), b = copyOf(grid);
+        for (kuvhost::SampleGrid* g : {&a, &b}) {
+            Sliders given = sliders;
+            EXPECT_EQ(filterGrid(*plugin, *g, given), 0);
+        }
+        first = a.dest;
+        second = b.dest;
+    });
+    EXPECT_NE(first, second);
+    EXPECT_EQ(freshFilter(*plugin, grid, sliders), first);
+
+    // Two threads at once: each starts its own sequence at state 1.
+    std::latch start(2);
+    std::vector<uint8_t> results[2][2];
+    const auto work = [&](int thread) {
+        start.arrive_and_wait();
+        for (int call = 0; call < 2; ++call) {
+            kuvhost::SampleGrid g = copyOf(grid);
+            Sliders given = sliders;
+            EXPECT_EQ(filterGrid(*plugin, g, given), 0);
+            results[thread][call] = g.dest;
+        }
+    };
+    std::thread one(work, 0), two(work, 1);
+    one.join();
+    two.join();
+    for (int thread = 0; thread < 2; ++thread) {
+        EXPECT_EQ(results[thread][0], first) << "thread " << thread;
+        EXPECT_EQ(results[thread][1], second) << "thread " << thread;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Colours, GrainyFilters, ::testing::Values(kBlurFilters[0], kBlurFilters[2]),
+                         nameOf);
