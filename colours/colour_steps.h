@@ -89,6 +89,13 @@ inline BlurredPixel crossBlur(const PixelGeometry& grid, const uint8_t* source,
     return {sums[0] / n, sums[1] / n, sums[2] / n};
 }
 
+// The cross blur with the radius that one of the effect's sliders sets.
+inline BlurredPixel crossBlurBySlider(const FilterParams& call, const ColourSample& sample,
+                                      int radiusSlider) {
+    return crossBlur(*call.grid, call.sourcePixels, sample,
+                     blurRadius(slider(call.context, radiusSlider)));
+}
+
 // result x m + base x (255 - m), over 255, limited to a byte.
 constexpr int32_t maskBlend(int32_t result, int32_t base, int32_t maskByte) {
     return clampByte(wrapAdd(wrapMul(result, maskByte), wrapMul(base, 255 - maskByte)) / 255);

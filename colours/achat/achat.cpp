@@ -36,8 +36,7 @@ int32_t floorTo(int32_t v, int32_t by) { return v / by * by; }
 int32_t paint(const FilterParams& call) {
     const HostContext* context = call.context;
     return paintColours(call, [&call, context](const ColourSample& sample) {
-        const BlurredPixel a =
-            crossBlur(*call.grid, call.sourcePixels, sample, blurRadius(slider(context, 0)));
+        const BlurredPixel a = crossBlurBySlider(call, sample, 0);
         const int32_t sum = static_cast<uint8_t>(a.a0 + a.a1 + a.a2);
         forceSlider(context, 2);
         const int32_t lifted = floorTo(sum, slider(context, 2));

@@ -1,6 +1,8 @@
 // Fingerfarben: finger paint. The blurred channels multiplied in pairs, scaled down by one
 // slider a pair; each result is the amplified difference of two pairwise contrasts, so flat
 // areas go dark and colour boundaries smear into bright strokes.
+#include <algorithm>
+
 #include "colours/colour_steps.h"
 #include "frame/plugin.h"
 
@@ -30,18 +32,15 @@ namespace {
 
 using namespace kuv;
 
-int32_t absolute(int32_t v) { return v < 0 ? -v : v; }
-
 int32_t paint(const FilterParams& call) {
     const HostContext* context = call.context;
     return paintColours(call, [&call, context](const ColourSample& sample) {
-        const BlurredPixel a =
-            crossBlur(*call.grid, call.sourcePixels, sample, blurRadius(slider(context, 4)));
+        const BlurredPixel a = crossBlurBySlider(call, sample, 4);
         // Each channel's slider scales the product of the two other channels; 257 - S >= 2.
         const int32_t u0 = clampByte(a.a0 * a.a1 / (257 - slider(context, 3)));
         const int32_t u1 = clampByte(a.a1 * a.a2 / (257 - slider(context, 1)));
         const int32_t u2 = clampByte(a.a0 * a.a2 / (257 - slider(context, 2)));
-        const int32_t f = absolute(u0 - u2), g = absolute(u1 - u0), h = absolute(u2 - u1);
+        const int32_t f = wrapAbs(u0 - u2), g = wrapAbs(u1 - u0), h = wrapAbs(u2 - u1);
         const auto amplified = [context](int32_t difference) {
             return clampByte(difference * slider(context, 0) / 10);
         };

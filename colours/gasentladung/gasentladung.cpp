@@ -32,8 +32,7 @@ using namespace kuv;
 int32_t paint(const FilterParams& call) {
     const HostContext* context = call.context;
     return paintColours(call, [&call, context](const ColourSample& sample) {
-        const BlurredPixel a =
-            crossBlur(*call.grid, call.sourcePixels, sample, blurRadius(slider(context, 3)));
+        const BlurredPixel a = crossBlurBySlider(call, sample, 3);
         const int32_t lift = slider(context, 0) / 3 - channelMean(a.a0, a.a1, a.a2);
         // Up to 508 with a gain above 128: the loop limits it when it stores or blends.
         const auto channel = [context, lift](int32_t blurred, int gainSlider) {

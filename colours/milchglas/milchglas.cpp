@@ -34,8 +34,7 @@ int32_t paint(const FilterParams& call) {
     const HostContext* context = call.context;
     const PixelGeometry& grid = *call.grid;
     return paintColours(call, [&](const ColourSample& sample) {
-        const BlurredPixel a =
-            crossBlur(grid, call.sourcePixels, sample, blurRadius(slider(context, 0)));
+        const BlurredPixel a = crossBlurBySlider(call, sample, 0);
         const int32_t threshold = slider(context, 2) * 32767 / 255;
         // One draw decides; a scattered sample draws its offsets after it, x before y.
         if (kuv::rand() > threshold)

@@ -36,8 +36,7 @@ int32_t paint(const FilterParams& call) {
     const int32_t centreLine = picture.left + picture.width / 2;
     return paintColours(call, [&](const ColourSample& sample) {
         const int32_t x = grid.xCoords[sample.column];
-        const BlurredPixel a =
-            crossBlur(grid, call.sourcePixels, sample, blurRadius(slider(context, 0)));
+        const BlurredPixel a = crossBlurBySlider(call, sample, 0);
         // Weights and band divisor, forced at every sample once its blur is done.
         forceSliders(context, 1, 4);
         const int32_t band = (a.a0 * slider(context, 1) + a.a1 * slider(context, 2) +

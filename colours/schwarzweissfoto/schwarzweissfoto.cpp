@@ -33,8 +33,7 @@ using namespace kuv;
 int32_t paint(const FilterParams& call) {
     const HostContext* context = call.context;
     return paintColours(call, [&call, context](const ColourSample& sample) {
-        const BlurredPixel a =
-            crossBlur(*call.grid, call.sourcePixels, sample, blurRadius(slider(context, 3)));
+        const BlurredPixel a = crossBlurBySlider(call, sample, 3);
         const int32_t grey = channelMean(a.a0, a.a1, a.a2);
         // The grain continues the running sequence: one draw a sample, whatever the sliders.
         const int32_t grain = slider(context, 2) * randomInRange(-15, 15) / 30;

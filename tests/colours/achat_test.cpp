@@ -28,11 +28,7 @@ TEST_F(Achat, Declarations) {
 TEST_F(Achat, WorkedPixels) {
     ASSERT_TRUE(plugin);
     // On a 1 × 1 grid the blurred pixel is the pixel, whatever the radius.
-    const struct {
-        const char* what;
-        Sliders sliders;
-        Pixel source, painted;
-    } cases[] = {
+    const PixelCase cases[] = {
         // Z = 60, H = I = 60: each byte a third of the way toward 60.
         {"no lift", {0, 0, 1, 1, 128, 128, 128}, {10, 20, 30, 5}, {26, 33, 40, 5}},
         // H = 56: every byte gains Z mod 7 = 4.
@@ -47,10 +43,7 @@ TEST_F(Achat, WorkedPixels) {
         // Gains: 141 × 255 / 128 = 280 saturates; 141 × 64 / 128 = 70.
         {"gains", {0, 0, 1, 1, 255, 64, 0}, {85, 85, 85, 0}, {255, 70, 0, 0}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(filterPixel(*plugin, c.source, c.sliders), c.painted);
-    }
+    expectPixels(*plugin, cases);
 }
 
 TEST_F(Achat, ForcesModulusAndQuantiserAtEverySample) {

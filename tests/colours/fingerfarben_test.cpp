@@ -27,11 +27,7 @@ TEST_F(Fingerfarben, Declarations) {
 TEST_F(Fingerfarben, WorkedPixels) {
     ASSERT_TRUE(plugin);
     // On a 1 × 1 grid the blurred pixel is the pixel.
-    const struct {
-        const char* what;
-        Sliders sliders;
-        Pixel source, painted;
-    } cases[] = {
+    const PixelCase cases[] = {
         // u0 = 20000 / 129 = 155, u1 = 38, u2 = 77; F = 78, G = 117, I = 39: only G - I > 0.
         {"contrasts", {15, 128, 128, 128, 128, 100, 100}, {200, 100, 50, 8}, {0, 117, 0, 8}},
         {"no gain", {0, 128, 128, 128, 128, 100, 100}, {200, 100, 50, 0}, {0, 0, 0, 0}},
@@ -41,10 +37,7 @@ TEST_F(Fingerfarben, WorkedPixels) {
         // Divisor 257: 255 × 255 / 257 = 253 against two saturated products.
         {"divisor 257", {100, 0, 255, 255, 0, 100, 100}, {255, 255, 255, 0}, {0, 0, 20, 0}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(filterPixel(*plugin, c.source, c.sliders), c.painted);
-    }
+    expectPixels(*plugin, cases);
 }
 
 TEST_F(Fingerfarben, ProductsOfTheBlurredChannels) {

@@ -29,11 +29,7 @@ TEST_F(Gasentladung, Declarations) {
 TEST_F(Gasentladung, WorkedPixels) {
     ASSERT_TRUE(plugin);
     // The defaults blur with radius 0: the glow comes from the centre pixel itself.
-    const struct {
-        const char* what;
-        Sliders sliders;
-        Pixel source, painted;
-    } cases[] = {
+    const PixelCase cases[] = {
         // A grey glows at (130 / 3) × 50 / 20 = 107 whatever its level; 30 / 255 of the way
         // back: 107 - 7 × 30 / 255 (toward zero) = 107, and 107 + 93 × 30 / 255 = 117.
         {"grey 100", kDefaults, {100, 100, 100, 1}, {107, 107, 107, 1}},
@@ -47,10 +43,7 @@ TEST_F(Gasentladung, WorkedPixels) {
         {"gains", {130, 50, 30, 20, 255, 64, 0}, {200, 100, 50, 0}, {255, 35, 0, 0}},
         {"softened only", {0, 0, 255, 0, 128, 128, 128}, {200, 100, 50, 4}, {200, 100, 50, 4}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(filterPixel(*plugin, c.source, c.sliders), c.painted);
-    }
+    expectPixels(*plugin, cases);
 }
 
 TEST_F(Gasentladung, NeverWritesTheSliders) {

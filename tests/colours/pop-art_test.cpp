@@ -30,11 +30,7 @@ TEST_F(PopArt, WorkedPixels) {
     // 2, 0, 1 (S1 100 … 149): t0 = 40 × 210 × 128 / 6000 = 179, t1 = 250 × 180 × … → 255,
     // t2 = |220 × -30 × 128 / 6000| = 140 (toward zero, not 141); E = 140.
     const Pixel kDisc{250, 220, 40, 33};
-    const struct {
-        const char* what;
-        Sliders sliders;
-        Pixel source, painted;
-    } cases[] = {
+    const PixelCase cases[] = {
         // Pulled 128 / 30 of the way toward E: 179 - 166 = 13, 255 - 490, 140; folded, less 50.
         {"defaults", {128, 128, 128, 128, 128, 128, 100}, kDisc, {0, 185, 90, 33}},
         // S1 and S1 + 150 rotate alike.
@@ -48,10 +44,7 @@ TEST_F(PopArt, WorkedPixels) {
         {"no gain", {0, 0, 0, 0, 0, 0, 100}, {255, 0, 0, 0}, {0, 0, 0, 0}},
         {"grey", {255, 0, 0, 0, 0, 0, 100}, {90, 90, 90, 0}, {0, 0, 0, 0}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(filterPixel(*plugin, c.source, c.sliders), c.painted);
-    }
+    expectPixels(*plugin, cases);
 }
 
 TEST_F(PopArt, WeightsAreCentreBytesDifferencesBlurred) {

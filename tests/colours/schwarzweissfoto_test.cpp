@@ -12,13 +12,6 @@ constexpr Sliders kGrainOnly{255, 120, 30, 0, 128, 128, 128};
 
 struct Schwarzweissfoto : ::testing::Test {
     kuvhost::PluginHandle plugin = loadBuiltPlugin("schwarzweissfoto");
-
-    // The one pixel a fresh thread's call paints: its grain is the first draw, w = -15.
-    Pixel firstPixel(Pixel source, Sliders sliders) {
-        Pixel painted{};
-        onFreshThread([&] { painted = filterPixel(*plugin, source, sliders); });
-        return painted;
-    }
 };
 
 }  // namespace
@@ -38,11 +31,7 @@ TEST_F(Schwarzweissfoto, Declarations) {
 TEST_F(Schwarzweissfoto, WorkedPixels) {
     ASSERT_TRUE(plugin);
     // Every case is the first sample of a fresh thread: draw 41, w = -15, g = S2 × -15 / 30.
-    const struct {
-        const char* what;
-        Sliders sliders;
-        Pixel source, painted;
-    } cases[] = {
+    const PixelCase cases[] = {
         // Defaults on a 1 × 1 grid (n = 3, a = p): E = 116; byte 0: 116 + 84 × 30 / 255 = 125,
         // × 128 / 120 = 133, - 15; byte 1: 116 - 480 / 255 = 115 (toward zero), 122, 107.
         {"defaults", {30, 128, 30, 30, 128, 128, 128}, {200, 100, 50, 9}, {118, 107, 101, 9}},
@@ -57,10 +46,7 @@ TEST_F(Schwarzweissfoto, WorkedPixels) {
         // Gain 255 saturates: 250 × 255 / 128 = 498 stores 255, not 242.
         {"gain", {255, 120, 0, 0, 255, 128, 64}, {250, 250, 250, 0}, {255, 250, 125, 0}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(firstPixel(c.source, c.sliders), c.painted);
-    }
+    expectPixels(*plugin, cases);
 }
 
 TEST_F(Schwarzweissfoto, GrainContinuesTheRunningSequence) {

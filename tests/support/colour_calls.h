@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -59,6 +60,25 @@ inline std::vector<uint8_t> freshFilter(const kuvhost::Plugin& plugin,
     kuvhost::SampleGrid grid = copyOf(given);
     onFreshThread([&] { EXPECT_EQ(filterGrid(plugin, grid, sliders, options), 0); });
     return grid.dest;
+}
+
+// One row of a table: `source`, the only sample of a grid, filtered with `sliders`.
+struct PixelCase {
+    const char* what;
+    Sliders sliders;
+    Pixel source, painted;
+};
+
+// Each case on a fresh thread, so that a random filter's one draw is its sequence's first.
+inline void expectPixels(const kuvhost::Plugin& plugin, std::span<const PixelCase> cases,
+                         Caller where = Caller::current()) {
+    const ::testing::ScopedTrace trace(where.file_name(), int(where.line()), "called from here");
+    for (const PixelCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Pixel painted{};
+        onFreshThread([&] { painted = filterPixel(plugin, c.source, c.sliders); });
+        EXPECT_EQ(painted, c.painted);
+    }
 }
 
 // Walks `whole` in the plug-in's strips with `partMargin` = `margin`. Each call gets a grid of
