@@ -31,7 +31,8 @@ const BlurFilter kBlurFilters[] = {
     {"fingerfarben", {40, 128, 200, 100, 52, 100, 100}, 2, Base::Blurred},
 };
 
-std::string nameOf(const ::testing::TestParamInfo<BlurFilter>& info) {
+template <typename Filter>
+std::string nameOf(const ::testing::TestParamInfo<Filter>& info) {
     std::string name = info.param.name;
     std::erase(name, '-');
     return name;
@@ -57,7 +58,8 @@ TEST_P(BlurFilters, MaskMixesTheResultWithItsBlendBase) {
     const uint8_t masks[] = {0, 255, 128, 1, 254, 77};
     for (size_t k = 0; k < grid.mask.size(); ++k) grid.mask[k] = masks[k % std::size(masks)];
     const std::vector<uint8_t> result = freshFilter(*plugin, grid, filter.sliders);
-    const std::vector<uint8_t> masked = freshFilter(*plugin, grid, filter.sliders, {.maskEnabled = true});
+    const std::vector<uint8_t> masked =
+        freshFilter(*plugin, grid, filter.sliders, {.maskEnabled = true});
     const std::vector<uint8_t> blurred = blurredPicture(grid, filter.radius);
     ASSERT_EQ(blurred.size(), result.size());
     ASSERT_NE(blurred, grid.source) << "the two bases must differ";
@@ -75,7 +77,28 @@ TEST_P(BlurFilters, MaskMixesTheResultWithItsBlendBase) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Colours, BlurFilters, ::testing::ValuesIn(kBlurFilters), nameOf);
+TEST_P(BlurFilters, ThreeBytePixelsGiveTheSameColours) {
+    ASSERT_TRUE(plugin);
+    for (bool masked : {false, true}) {
+        SCOPED_TRACE(masked ? "masked" : "unmasked");
+        kuvhost::SampleGrid four = patternedGrid(9, 7, 4), three = patternedGrid(9, 7, 3);
+        for (kuvhost::SampleGrid* grid : {&four, &three})
+            for (size_t k = 0; k < grid->mask.size(); ++k)
+                grid->mask[k] = static_cast<uint8_t>(k * 29);
+        const std::vector<uint8_t> wide =
+            freshFilter(*plugin, four, GetParam().sliders, {.maskEnabled = masked});
+        const std::vector<uint8_t> narrow =
+            freshFilter(*plugin, three, GetParam().sliders, {.maskEnabled = masked});
+        ASSERT_EQ(narrow.size(), 9 * 7 * 3u);
+        for (size_t sample = 0; sample < 9 * 7; ++sample)
+            for (size_t k = 0; k < 3; ++k)
+                ASSERT_EQ(narrow[sample * 3 + k], wide[sample * 4 + k])
+                    << "sample " << sample << ", byte " << k;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Colours, BlurFilters, ::testing::ValuesIn(kBlurFilters),
+                         nameOf<BlurFilter>);
 
 namespace {
 
@@ -120,7 +143,7 @@ TEST_P(StripFilters, StripWalkWithMarginsPaintsAsOneCall) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Colours, StripFilters, ::testing::ValuesIn(kBlurFilters, kBlurFilters + 5),
-                         nameOf);
+                         nameOf<BlurFilter>);
 
 namespace {
 
@@ -142,16 +165,47 @@ TEST_P(NonSteppingFilters, WorkOnTheGridTheyAreGiven) {
     EXPECT_EQ(records.settingsBytes, before);
 }
 
-TEST_P(NonSteppingFilters, CoarseGridShowsTheFineRendersPixels) {
-    ASSERT_TRUE(plugin);
-    // Without the blur every sample is computed from its own pixel.
-    Sliders sliders = GetParam().sliders;
-    sliders[GetParam().name == std::string("pop-art") ? 5 : 4] = 25;
-    expectCoarseGridMatchesFineRender(*plugin, {0, 0, 41, 30}, sliders, 3);
+INSTANTIATE_TEST_SUITE_P(Colours, NonSteppingFilters,
+                         ::testing::ValuesIn(kBlurFilters + 5, kBlurFilters + 7),
+                         nameOf<BlurFilter>);
+
+namespace {
+
+// Without the blur, the grain and the scatter, every sample is computed from its own pixel
+// (Mondspiegelung's mirror from the pixel 2 × (20 - X) away, which a step of 2 divides
+// exactly): a coarse grid shows the fine render's pixels at the coordinates it samples.
+struct SharpFilter {
+    const char* name;
+    Sliders sliders;
+};
+
+std::ostream& operator<<(std::ostream& out, const SharpFilter& filter) {
+    return out << filter.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Colours, NonSteppingFilters,
-                         ::testing::ValuesIn(kBlurFilters + 5, kBlurFilters + 7), nameOf);
+const SharpFilter kSharpFilters[] = {
+    {"schwarzweissfoto", {30, 128, 0, 25, 128, 140, 100}},
+    {"mondspiegelung", {25, 128, 128, 128, 4, 100, 100}},
+    {"milchglas", {25, 0, 128, 237, 42, 100, 100}},
+    {"gasentladung", {130, 50, 30, 25, 128, 100, 128}},
+    {"achat", {25, 10, 128, 200, 128, 128, 90}},
+    {"pop-art", {128, 128, 10, 20, 40, 25, 100}},
+    {"fingerfarben", {40, 128, 200, 100, 25, 100, 100}},
+};
+
+struct SharpFilters : ::testing::TestWithParam<SharpFilter> {
+    kuvhost::PluginHandle plugin = loadBuiltPlugin(GetParam().name);
+};
+
+}  // namespace
+
+TEST_P(SharpFilters, CoarseGridShowsTheFineRendersPixels) {
+    ASSERT_TRUE(plugin);
+    expectCoarseGridMatchesFineRender(*plugin, {0, 0, 41, 60}, GetParam().sliders, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Colours, SharpFilters, ::testing::ValuesIn(kSharpFilters),
+                         nameOf<SharpFilter>);
 
 namespace {
 
@@ -198,5 +252,5 @@ TEST_P(GrainyFilters, EachThreadDrawsItsOwnRunningSequence) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Colours, GrainyFilters, ::testing::Values(kBlurFilters[0], kBlurFilters[2]),
-                         nameOf);
+INSTANTIATE_TEST_SUITE_P(Colours, GrainyFilters,
+                         ::testing::Values(kBlurFilters[0], kBlurFilters[2]), nameOf<BlurFilter>);

@@ -71,7 +71,8 @@ TEST_F(ColourSteps, RunsAreCutAtTheGridsEnds) {
         {"first column", dottedGrid(12, 20, {{10, 0, 10}, {10, 2, 10}, {10, 3, 200}}), 3, 10, 0, 4},
         // The last column, radius 3: the last four columns, the centre the last of them,
         // and six rows: n = 11, (3 × 11 + 11) / 11.
-        {"last column", dottedGrid(12, 20, {{10, 11, 11}, {10, 8, 11}, {10, 7, 200}}), 3, 10, 11, 4},
+        {"last column", dottedGrid(12, 20, {{10, 11, 11}, {10, 8, 11}, {10, 7, 200}}), 3, 10, 11,
+         4},
         // One column: the row run is the centre alone; rows 8 … 11: n = 6, 3 × 60 / 6.
         {"one column", dottedGrid(1, 20, {{10, 0, 60}, {12, 0, 200}}), 2, 10, 0, 30},
         // One sample: n = 3, and the mean is the pixel.

@@ -63,7 +63,8 @@ TEST_F(Milchglas, ScatterDrawsDecisionThenOffsetsAndContinuesTheSequence) {
         for (int32_t row = 0; row < 9; ++row)
             for (int32_t column = 0; column < 31; ++column) {
                 const auto [dx, dy] = offsets[row * 31 + column];
-                Pixel expected = patternPixel(landing(row, dy, step, 9), landing(column, dx, step, 31));
+                Pixel expected =
+                    patternPixel(landing(row, dy, step, 9), landing(column, dx, step, 31));
                 expected[3] = patternByte(row, column, 3);
                 ASSERT_EQ(destPixelOf(second, row, column), expected)
                     << "row " << row << ", column " << column << ", offset " << dx << ", " << dy;

@@ -54,7 +54,8 @@ TEST_F(Mondspiegelung, OddBandsShowTheSourceMirroredAboutTheCentreLine) {
         EXPECT_EQ(destPixelOf(grid, 0, 20), (Pixel{13, 13, 13, 120}));
         for (int32_t column : {1, 6, 35, 40}) {
             const uint8_t* source = grid.sourcePixel(0, column);
-            EXPECT_EQ(destPixelOf(grid, 0, column), (Pixel{source[0], source[1], source[2], source[3]}))
+            EXPECT_EQ(destPixelOf(grid, 0, column),
+                      (Pixel{source[0], source[1], source[2], source[3]}))
                 << "column " << column;
         }
     }

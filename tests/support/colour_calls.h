@@ -98,7 +98,8 @@ inline std::vector<uint8_t> walkStrips(const kuvhost::Plugin& plugin,
     records.state().rangeCount = 1;
     const auto rowsBefore = [&whole](int32_t y) {
         return static_cast<int32_t>(
-            std::lower_bound(whole.yCoords.begin(), whole.yCoords.end(), y) - whole.yCoords.begin());
+            std::lower_bound(whole.yCoords.begin(), whole.yCoords.end(), y) -
+            whole.yCoords.begin());
     };
 
     std::vector<uint8_t> out(static_cast<size_t>(g.columns) * g.destPixelBytes * g.rows, 0);
