@@ -26,6 +26,13 @@ struct ColourResult {
     int32_t b0, b1, b2;
 };
 
+// For the rare formula that sets byte 3 itself instead of carrying it: r3 is blended with the
+// source's byte 3 by the mask like the other bytes are with their base.
+struct ColourResultWithByte3 {
+    ColourResult colours;
+    int32_t r3;
+};
+
 struct BlurredPixel {
     int32_t a0, a1, a2;
 };
@@ -55,6 +62,11 @@ inline int32_t runOnGrid(int32_t start, int32_t count, int32_t size) {
     const int32_t room = size - start;
     return count < room ? count : room;
 }
+
+inline const ColourResult& colours(const ColourResult& result) { return result; }
+inline const ColourResult& colours(const ColourResultWithByte3& result) { return result.colours; }
+inline int32_t byte3(const ColourResult&, int32_t p3) { return p3; }
+inline int32_t byte3(const ColourResultWithByte3& result, int32_t) { return result.r3; }
 
 }  // namespace detail
 
@@ -102,8 +114,9 @@ constexpr int32_t maskBlend(int32_t result, int32_t base, int32_t maskByte) {
 }
 
 // The colour pixel loop: every destination pixel of the current range from its centre pixel
-// through `formula(const ColourSample&) -> ColourResult`, blended by the mask where the host
-// asks for it (maskEnabled is read at every sample, as a host may change it).
+// through `formula(const ColourSample&) -> ColourResult` (or ColourResultWithByte3), blended by
+// the mask where the host asks for it (maskEnabled is read at every sample, as a host may
+// change it).
 template <typename Formula>
 int32_t paintColours(const FilterParams& call, Formula&& formula) {
     const PixelGeometry& grid = *call.grid;
@@ -118,20 +131,23 @@ int32_t paintColours(const FilterParams& call, Formula&& formula) {
         for (int32_t j = grid.firstColumn; j < grid.endColumn; ++j) {
             ColourSample sample{i, j, centre, centre[0], centre[1], centre[2], 0};
             if (fourBytes) sample.p3 = sourceHasByte3 ? centre[3] : 255;
-            const ColourResult r = formula(static_cast<const ColourSample&>(sample));
+            const auto out = formula(static_cast<const ColourSample&>(sample));
+            const ColourResult& r = detail::colours(out);
+            const int32_t r3 = detail::byte3(out, sample.p3);
             if (state.maskEnabled) {
                 // Addressed only here: a host that blends nothing may pass no mask at all.
                 const int32_t m = call.maskBytes[i * grid.maskStride + j];
                 dest[0] = static_cast<uint8_t>(maskBlend(r.r0, r.b0, m));
                 dest[1] = static_cast<uint8_t>(maskBlend(r.r1, r.b1, m));
                 dest[2] = static_cast<uint8_t>(maskBlend(r.r2, r.b2, m));
+                // A carried p3 blended with itself stays p3 exactly.
+                if (fourBytes) dest[3] = static_cast<uint8_t>(maskBlend(r3, sample.p3, m));
             } else {
                 dest[0] = static_cast<uint8_t>(clampByte(r.r0));
                 dest[1] = static_cast<uint8_t>(clampByte(r.r1));
                 dest[2] = static_cast<uint8_t>(clampByte(r.r2));
+                if (fourBytes) dest[3] = static_cast<uint8_t>(r3);
             }
-            // Blending p3 with itself gives p3 exactly, masked or not.
-            if (fourBytes) dest[3] = static_cast<uint8_t>(sample.p3);
             centre += grid.sourcePixelBytes;
             dest += grid.destPixelBytes;
         }

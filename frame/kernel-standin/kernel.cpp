@@ -4,6 +4,7 @@
 // A fixed block is its own handle. A moveable block's handle is a small record of ours;
 // the live records are kept in a set so that GlobalLock can tell the two kinds apart.
 #include "frame/platform.h"
+#include "frame/kernel-standin/testing.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -27,15 +28,45 @@ MoveableBlock* findMoveable(HGLOBAL handle) {
     return moveableBlocks().count(handle) ? static_cast<MoveableBlock*>(handle) : nullptr;
 }
 
+// What tests arm through testing.h: allocations to let through, then allocations to refuse;
+// and the blocks handed out and not yet freed.
+struct AllocationFaults {
+    uint32_t passing = 0;
+    uint32_t failing = 0;
+};
+std::mutex faultsGuard;
+AllocationFaults faults;
+int32_t liveBlocks = 0;
+
+bool refuseThisAllocation() {
+    std::lock_guard<std::mutex> hold(faultsGuard);
+    if (faults.passing > 0) {
+        --faults.passing;
+        return false;
+    }
+    if (faults.failing == 0) return false;
+    --faults.failing;
+    return true;
+}
+
+void countBlocks(int32_t change) {
+    std::lock_guard<std::mutex> hold(faultsGuard);
+    liveBlocks += change;
+}
+
 }  // namespace
 
 extern "C" {
 
 HGLOBAL WINAPI GlobalAlloc(UINT flags, SIZE_T bytes) {
+    if (refuseThisAllocation()) return nullptr;
     const SIZE_T size = bytes ? bytes : 1;
     void* data = (flags & GMEM_ZEROINIT) ? std::calloc(1, size) : std::malloc(size);
     if (!data) return nullptr;
-    if (!(flags & GMEM_MOVEABLE)) return data;
+    if (!(flags & GMEM_MOVEABLE)) {
+        countBlocks(1);
+        return data;
+    }
 
     auto* block = static_cast<MoveableBlock*>(std::malloc(sizeof(MoveableBlock)));
     if (!block) {
@@ -44,6 +75,7 @@ HGLOBAL WINAPI GlobalAlloc(UINT flags, SIZE_T bytes) {
     }
     block->data = data;
     block->lockCount = 0;
+    countBlocks(1);
     std::lock_guard<std::mutex> hold(blocksGuard);
     moveableBlocks().insert(block);
     return block;
@@ -68,6 +100,7 @@ BOOL WINAPI GlobalUnlock(HGLOBAL memory) {
 
 HGLOBAL WINAPI GlobalFree(HGLOBAL memory) {
     if (!memory) return nullptr;
+    countBlocks(-1);
     std::lock_guard<std::mutex> hold(blocksGuard);
     MoveableBlock* block = findMoveable(memory);
     if (block) {
@@ -78,6 +111,16 @@ HGLOBAL WINAPI GlobalFree(HGLOBAL memory) {
         std::free(memory);
     }
     return nullptr;
+}
+
+void kuvFailGlobalAllocs(uint32_t passing, uint32_t failing) {
+    std::lock_guard<std::mutex> hold(faultsGuard);
+    faults = {passing, failing};
+}
+
+int32_t kuvLiveGlobalBlocks() {
+    std::lock_guard<std::mutex> hold(faultsGuard);
+    return liveBlocks;
 }
 
 LPSTR WINAPI lstrcpyA(LPSTR destination, LPCSTR source) {
