@@ -28,22 +28,22 @@ TEST_F(Achat, Declarations) {
 TEST_F(Achat, WorkedPixels) {
     ASSERT_TRUE(plugin);
     // On a 1 × 1 grid the blurred pixel is the pixel, whatever the radius.
-    const PixelCase cases[] = {
+    const ColourCase cases[] = {
         // Z = 60, H = I = 60: each byte a third of the way toward 60.
-        {"no lift", {0, 0, 1, 1, 128, 128, 128}, {10, 20, 30, 5}, {26, 33, 40, 5}},
+        {{0, 0, 1, 1, 128, 128, 128}, {10, 20, 30, 5}, {26, 33, 40, 5}},
         // H = 56: every byte gains Z mod 7 = 4.
-        {"lift", {0, 0, 7, 1, 128, 128, 128}, {10, 20, 30, 0}, {30, 37, 44, 0}},
+        {{0, 0, 7, 1, 128, 128, 128}, {10, 20, 30, 0}, {30, 37, 44, 0}},
         // I = 50 as well.
-        {"quantised", {0, 0, 7, 50, 128, 128, 128}, {10, 20, 30, 0}, {27, 34, 40, 0}},
+        {{0, 0, 7, 50, 128, 128, 128}, {10, 20, 30, 0}, {27, 34, 40, 0}},
         // The sum wraps: 255 gives 141, 258 gives Z = 2 and 58.
-        {"grey 85", {0, 0, 1, 1, 128, 128, 128}, {85, 85, 85, 0}, {141, 141, 141, 0}},
-        {"grey 86", {0, 0, 1, 1, 128, 128, 128}, {86, 86, 86, 0}, {58, 58, 58, 0}},
+        {{0, 0, 1, 1, 128, 128, 128}, {85, 85, 85, 0}, {141, 141, 141, 0}},
+        {{0, 0, 1, 1, 128, 128, 128}, {86, 86, 86, 0}, {58, 58, 58, 0}},
         // Defaults: Z = 104, H = I = 0, steps of 101: 171, 184, 198 all come out 168.
-        {"defaults", {100, 100, 128, 200, 128, 128, 128}, {100, 120, 140, 0}, {168, 168, 168, 0}},
+        {{100, 100, 128, 200, 128, 128, 128}, {100, 120, 140, 0}, {168, 168, 168, 0}},
         // Gains: 141 × 255 / 128 = 280 saturates; 141 × 64 / 128 = 70.
-        {"gains", {0, 0, 1, 1, 255, 64, 0}, {85, 85, 85, 0}, {255, 70, 0, 0}},
+        {{0, 0, 1, 1, 255, 64, 0}, {85, 85, 85, 0}, {255, 70, 0, 0}},
     };
-    expectPixels(*plugin, cases);
+    expectColourCases(*plugin, cases);
 }
 
 TEST_F(Achat, ForcesModulusAndQuantiserAtEverySample) {

@@ -1,8 +1,9 @@
-// What the seven blur filters share: the blend base their mask mixes in, byte 3, the strip
-// walk of the strip-stepped ones, and the running random sequence of the grainy ones.
+// What the seven blur filters share: the blend base their mask mixes in, byte 3, their
+// stepping and the strip walk, coarse grids, and the running random sequence of the grainy ones.
 #include <gtest/gtest.h>
 
 #include <latch>
+#include <thread>
 
 #include "tests/support/colour_calls.h"
 
@@ -108,38 +109,17 @@ struct StripFilters : BlurFilters {};
 
 TEST_P(StripFilters, StepInStripsWithTheStripPartSize) {
     ASSERT_TRUE(plugin);
-    kuvhost::HostRecords records;
-    records.setPicture(0, 0, 130, 120);
-    records.settings().partMargin = 30;
-    EXPECT_EQ(plugin->call.partSize(&records.context()), 6500);
-    ASSERT_EQ(plugin->call.startSrcRect(&records.context()), 1);
-    const Rect16 part = records.settings().partRect, area = records.settings().partSourceRect;
-    EXPECT_EQ((std::array{part.top, part.left, part.bottom, part.right}),
-              (std::array<int16_t, 4>{0, 0, 50, 130}));
-    EXPECT_EQ((std::array{area.top, area.left, area.bottom, area.right}),
-              (std::array<int16_t, 4>{0, 0, 80, 130}));
-    EXPECT_EQ(plugin->call.startDstRect(&records.context()), 0);
+    expectStepping(*plugin, true, 6500);
 }
 
 TEST_P(StripFilters, StripWalkWithMarginsPaintsAsOneCall) {
     ASSERT_TRUE(plugin);
-    // A margin of 30 covers every neighbour the filters reach; the walk keeps the row order,
-    // so the random filters draw the same sequence as in one call.
-    kuvhost::SampleGrid grid = patternedGrid(23, 120);
-    for (size_t k = 0; k < grid.mask.size(); ++k) grid.mask[k] = static_cast<uint8_t>(k * 7);
-    for (bool masked : {false, true}) {
-        SCOPED_TRACE(masked ? "masked" : "unmasked");
-        Sliders walked = GetParam().sliders, called = GetParam().sliders;
-        std::vector<uint8_t> walk, one;
-        onFreshThread([&] { walk = walkStrips(*plugin, grid, walked, 30, masked); });
-        onFreshThread([&] {
-            kuvhost::SampleGrid whole = copyOf(grid);
-            EXPECT_EQ(filterGrid(*plugin, whole, called, {.maskEnabled = masked}), 0);
-            one = whole.dest;
-        });
-        EXPECT_EQ(walk, one);
-        EXPECT_EQ(walked, called);
-    }
+    // A margin of 30 covers every neighbour the filters reach, also on a coarse grid; the walk
+    // keeps the row order, so the random filters draw the same sequence as in one call.
+    const Sliders& sliders = GetParam().sliders;
+    expectStripsPaintAsWhole(*plugin, sliders, {.margin = 30});
+    expectStripsPaintAsWhole(*plugin, sliders, {.margin = 30, .maskEnabled = true});
+    expectStripsPaintAsWhole(*plugin, sliders, {.step = 2, .margin = 30, .pixelBytes = 3});
 }
 
 INSTANTIATE_TEST_SUITE_P(Colours, StripFilters, ::testing::ValuesIn(kBlurFilters, kBlurFilters + 5),
@@ -153,16 +133,7 @@ struct NonSteppingFilters : BlurFilters {};
 
 TEST_P(NonSteppingFilters, WorkOnTheGridTheyAreGiven) {
     ASSERT_TRUE(plugin);
-    kuvhost::HostRecords records;
-    records.setPicture(0, 0, 130, 120);
-    records.settings().partRect = Rect16{1, 2, 3, 4};
-    const std::array<uint8_t, 256> before = records.settingsBytes;
-    EXPECT_EQ(plugin->call.partSize(&records.context()), 0);
-    EXPECT_EQ(plugin->call.startSrcRect(&records.context()), 0);
-    EXPECT_EQ(plugin->call.nextSrcRect(&records.context()), 0);
-    EXPECT_EQ(plugin->call.startDstRect(&records.context()), 0);
-    EXPECT_EQ(plugin->call.nextDstRect(&records.context()), 0);
-    EXPECT_EQ(records.settingsBytes, before);
+    expectStepping(*plugin, false, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Colours, NonSteppingFilters,

@@ -29,21 +29,23 @@ TEST_F(Gasentladung, Declarations) {
 TEST_F(Gasentladung, WorkedPixels) {
     ASSERT_TRUE(plugin);
     // The defaults blur with radius 0: the glow comes from the centre pixel itself.
-    const PixelCase cases[] = {
+    const ColourCase cases[] = {
         // A grey glows at (130 / 3) × 50 / 20 = 107 whatever its level; 30 / 255 of the way
         // back: 107 - 7 × 30 / 255 (toward zero) = 107, and 107 + 93 × 30 / 255 = 117.
-        {"grey 100", kDefaults, {100, 100, 100, 1}, {107, 107, 107, 1}},
-        {"grey 200", kDefaults, {200, 200, 200, 2}, {117, 117, 117, 2}},
+        {kDefaults, {100, 100, 100, 1}, {107, 107, 107, 1}},
+        {kDefaults, {200, 200, 200, 2}, {117, 117, 117, 2}},
         // E = 116, w = -73: glow 317 → 255, 67, -57 → 0; mixed back 249, 70, 5.
-        {"colour", kDefaults, {200, 100, 50, 3}, {249, 70, 5, 3}},
-        {"full glow", {130, 50, 0, 20, 128, 128, 128}, {200, 100, 50, 0}, {255, 67, 0, 0}},
+        {kDefaults, {200, 100, 50, 3}, {249, 70, 5, 3}},
+        // Full glow.
+        {{130, 50, 0, 20, 128, 128, 128}, {200, 100, 50, 0}, {255, 67, 0, 0}},
         // No stretch: the darkened softened pixel a × 30 / 255.
-        {"no stretch", {130, 0, 30, 20, 128, 128, 128}, {200, 100, 50, 0}, {23, 11, 5, 0}},
+        {{130, 0, 30, 20, 128, 128, 128}, {200, 100, 50, 0}, {23, 11, 5, 0}},
         // Gains: 249 × 255 / 128 = 496 stores 255; 70 × 64 / 128 = 35; 0.
-        {"gains", {130, 50, 30, 20, 255, 64, 0}, {200, 100, 50, 0}, {255, 35, 0, 0}},
-        {"softened only", {0, 0, 255, 0, 128, 128, 128}, {200, 100, 50, 4}, {200, 100, 50, 4}},
+        {{130, 50, 30, 20, 255, 64, 0}, {200, 100, 50, 0}, {255, 35, 0, 0}},
+        // Mixed all the way back, without the blur: the pixel itself.
+        {{0, 0, 255, 0, 128, 128, 128}, {200, 100, 50, 4}, {200, 100, 50, 4}},
     };
-    expectPixels(*plugin, cases);
+    expectColourCases(*plugin, cases);
 }
 
 TEST_F(Gasentladung, NeverWritesTheSliders) {

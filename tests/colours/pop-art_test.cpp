@@ -30,32 +30,29 @@ TEST_F(PopArt, WorkedPixels) {
     // 2, 0, 1 (S1 100 … 149): t0 = 40 × 210 × 128 / 6000 = 179, t1 = 250 × 180 × … → 255,
     // t2 = |220 × -30 × 128 / 6000| = 140 (toward zero, not 141); E = 140.
     const Pixel kDisc{250, 220, 40, 33};
-    const PixelCase cases[] = {
+    const ColourCase cases[] = {
         // Pulled 128 / 30 of the way toward E: 179 - 166 = 13, 255 - 490, 140; folded, less 50.
-        {"defaults", {128, 128, 128, 128, 128, 128, 100}, kDisc, {0, 185, 90, 33}},
+        {{128, 128, 128, 128, 128, 128, 100}, kDisc, {0, 185, 90, 33}},
         // S1 and S1 + 150 rotate alike.
-        {"rotation 100", {128, 100, 128, 128, 128, 128, 100}, kDisc, {0, 185, 90, 33}},
-        {"rotation 250", {128, 250, 128, 128, 128, 128, 100}, kDisc, {0, 185, 90, 33}},
+        {{128, 100, 128, 128, 128, 128, 100}, kDisc, {0, 185, 90, 33}},
+        {{128, 250, 128, 128, 128, 128, 100}, kDisc, {0, 185, 90, 33}},
         // A pull of 30 sets every term to E, 60 mirrors it about E.
-        {"pull 30", {128, 128, 30, 30, 30, 0, 100}, kDisc, {90, 90, 90, 33}},
-        {"pull 60", {128, 128, 60, 60, 60, 0, 100}, kDisc, {51, 0, 90, 33}},
+        {{128, 128, 30, 30, 30, 0, 100}, kDisc, {90, 90, 90, 33}},
+        {{128, 128, 60, 60, 60, 0, 100}, kDisc, {51, 0, 90, 33}},
         // Rotation 0, 1, 2: a pure red keeps only t0 = 255 (the zero weights silence the rest).
-        {"red", {128, 0, 0, 0, 0, 0, 100}, {255, 0, 0, 0}, {205, 0, 0, 0}},
-        {"no gain", {0, 0, 0, 0, 0, 0, 100}, {255, 0, 0, 0}, {0, 0, 0, 0}},
-        {"grey", {255, 0, 0, 0, 0, 0, 100}, {90, 90, 90, 0}, {0, 0, 0, 0}},
+        {{128, 0, 0, 0, 0, 0, 100}, {255, 0, 0, 0}, {205, 0, 0, 0}},
+        // No gain, or a grey: every term is 0.
+        {{0, 0, 0, 0, 0, 0, 100}, {255, 0, 0, 0}, {0, 0, 0, 0}},
+        {{255, 0, 0, 0, 0, 0, 100}, {90, 90, 90, 0}, {0, 0, 0, 0}},
     };
-    expectPixels(*plugin, cases);
+    expectColourCases(*plugin, cases);
 }
 
 TEST_F(PopArt, WeightsAreCentreBytesDifferencesBlurred) {
     ASSERT_TRUE(plugin);
-    // Radius 1 at column 1 of a 3 × 1 grid: columns 0 and 1 and the centre once more, n = 4;
-    // column 2 lies past the run. a = (200, 220, 40): t0 = 40 × 160 × 128 / 6000 = 136,
-    // t1 → 255, t2 = 220 × 20 × 128 / 6000 = 93; pulled: 136 - 183, 255 - 691, 93.
-    kuvhost::SampleGrid grid = uniformGrid(3, 1, {0, 0, 0, 0});
-    setSourcePixel(grid, 0, 0, {50, 220, 40, 0});
-    setSourcePixel(grid, 0, 1, {250, 220, 40, 61});
-    Sliders sliders = {128, 128, 128, 128, 128, 26, 100};
-    ASSERT_EQ(filterGrid(*plugin, grid, sliders), 0);
-    EXPECT_EQ(destPixelOf(grid, 0, 1), (Pixel{0, 255, 43, 61}));
+    // a = (200, 220, 40), the weights 40, 250, 220 from the centre: t0 = 40 × 160 × 128 / 6000
+    // = 136, t1 → 255, t2 = 220 × 20 × 128 / 6000 = 93; pulled: 136 - 183, 255 - 691, 93.
+    EXPECT_EQ(paintMiddleOfThree(*plugin, {50, 220, 40, 0}, {250, 220, 40, 61}, {0, 0, 0, 0},
+                                 {128, 128, 128, 128, 128, 26, 100}),
+              (Pixel{0, 255, 43, 61}));
 }

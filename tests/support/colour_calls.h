@@ -1,22 +1,16 @@
-// More helpers for the colour filter tests: a source with a different pixel at every sample,
-// calls on a thread of their own (whose random sequence starts afresh), and a strip walk that
-// hands the plug-in only each strip's margin-grown rows, as a host prepares them.
+// Grids for the colour filter tests whose every sample has a pixel of its own, so that a test
+// can name the bytes a blur, a mirror or a scatter reads, and calls of them on fresh threads.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <span>
-#include <thread>
 #include <vector>
 
-#include "tests/support/colour_fixture.h"
+#include "tests/support/colour_checks.h"
 
 namespace kuvtest {
-
-using Sliders = std::array<uint8_t, 7>;
 
 // Source byte k of sample (row, column); byte 3 differs from the colour bytes and by column.
 constexpr uint8_t patternByte(int32_t row, int32_t column, int32_t k) {
@@ -47,12 +41,6 @@ inline kuvhost::SampleGrid copyOf(const kuvhost::SampleGrid& grid) {
     return copy;
 }
 
-// Runs `work` on a new thread: its calls draw from a random sequence that starts at state 1.
-template <typename Work>
-void onFreshThread(Work&& work) {
-    std::thread(std::forward<Work>(work)).join();
-}
-
 // One filterGrid call on a fresh thread; returns the destination bytes.
 inline std::vector<uint8_t> freshFilter(const kuvhost::Plugin& plugin,
                                         const kuvhost::SampleGrid& given, Sliders sliders,
@@ -62,75 +50,16 @@ inline std::vector<uint8_t> freshFilter(const kuvhost::Plugin& plugin,
     return grid.dest;
 }
 
-// One row of a table: `source`, the only sample of a grid, filtered with `sliders`.
-struct PixelCase {
-    const char* what;
-    Sliders sliders;
-    Pixel source, painted;
-};
-
-// Each case on a fresh thread, so that a random filter's one draw is its sequence's first.
-inline void expectPixels(const kuvhost::Plugin& plugin, std::span<const PixelCase> cases,
-                         Caller where = Caller::current()) {
-    const ::testing::ScopedTrace trace(where.file_name(), int(where.line()), "called from here");
-    for (const PixelCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        Pixel painted{};
-        onFreshThread([&] { painted = filterPixel(plugin, c.source, c.sliders); });
-        EXPECT_EQ(painted, c.painted);
-    }
-}
-
-// Walks `whole` in the plug-in's strips with `partMargin` = `margin`. Each call gets a grid of
-// only the rows of the strip's source area (with their source and mask bytes) and produces
-// the strip's rows. Returns the destination bytes of the whole grid, laid out as one call
-// over all of it writes them; `sliders` reads as the host's after the walk.
-inline std::vector<uint8_t> walkStrips(const kuvhost::Plugin& plugin,
-                                       const kuvhost::SampleGrid& whole, Sliders& sliders,
-                                       int32_t margin, bool maskEnabled = false) {
-    const PixelGeometry& g = whole.geometry;
-    kuvhost::HostRecords records;
-    records.setPicture(whole.xCoords.front(), whole.yCoords.front(), whole.xCoords.back() + 1,
-                       whole.yCoords.back() + 1);
-    records.setSliders(sliders);
-    records.settings().partMargin = margin;
-    records.state().maskEnabled = maskEnabled ? 1 : 0;
-    records.state().rangeCount = 1;
-    const auto rowsBefore = [&whole](int32_t y) {
-        return static_cast<int32_t>(
-            std::lower_bound(whole.yCoords.begin(), whole.yCoords.end(), y) -
-            whole.yCoords.begin());
-    };
-
-    std::vector<uint8_t> out(static_cast<size_t>(g.columns) * g.destPixelBytes * g.rows, 0);
-    int32_t parts = 0;
-    for (int32_t more = plugin.call.startSrcRect(&records.context()); more;
-         more = plugin.call.nextSrcRect(&records.context())) {
-        const Rect16 part = records.settings().partRect;
-        const Rect16 area = records.settings().partSourceRect;
-        EXPECT_EQ(part.left, whole.xCoords.front());
-        EXPECT_EQ(area.right, whole.xCoords.back() + 1);
-        const int32_t firstRow = rowsBefore(area.top), endRow = rowsBefore(area.bottom);
-        kuvhost::SampleGrid strip = kuvhost::makeGrid(
-            whole.xCoords, {whole.yCoords.begin() + firstRow, whole.yCoords.begin() + endRow},
-            g.sourcePixelBytes, g.destPixelBytes);
-        std::copy(whole.source.begin() + firstRow * g.sourceStride,
-                  whole.source.begin() + endRow * g.sourceStride, strip.source.begin());
-        std::copy(whole.mask.begin() + firstRow * g.maskStride,
-                  whole.mask.begin() + endRow * g.maskStride, strip.mask.begin());
-        const int32_t firstPartRow = rowsBefore(part.top) - firstRow;
-        const int32_t endPartRow = rowsBefore(part.bottom) - firstRow;
-        strip.setRange(0, g.columns, firstPartRow, endPartRow);
-        EXPECT_EQ(kuvhost::callFilter(plugin, records, strip), 0);
-        std::copy(strip.dest.begin(), strip.dest.end(),
-                  out.begin() + (firstRow + firstPartRow) * g.columns * g.destPixelBytes);
-        if (++parts > g.rows + 1) {
-            ADD_FAILURE() << "the strips do not reach the picture's end";
-            break;
-        }
-    }
-    std::copy(records.sliders(), records.sliders() + 7, sliders.begin());
-    return out;
+// The pixel a call paints at the middle of a row of three samples `left`, `centre`, `right`
+// with `sliders` set to blur by radius 1: its cross is left, centre and the centre twice more
+// (n = 4); `right` lies past the run, which ends one sample before centre + radius.
+inline Pixel paintMiddleOfThree(const kuvhost::Plugin& plugin, Pixel left, Pixel centre,
+                                Pixel right, Sliders sliders) {
+    kuvhost::SampleGrid grid = uniformGrid(3, 1, right);
+    setSourcePixel(grid, 0, 0, left);
+    setSourcePixel(grid, 0, 1, centre);
+    EXPECT_EQ(filterGrid(plugin, grid, sliders), 0);
+    return destPixelOf(grid, 0, 1);
 }
 
 }  // namespace kuvtest
