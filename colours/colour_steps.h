@@ -19,8 +19,8 @@ struct ColourSample {
 };
 
 // What a formula gives back: the result bytes, and the blend base the mask mixes in.
-// The result is stored as it stands when no mask is blended, so a formula limits it itself
-// where its effect does. Byte 3 is always carried from the source.
+// Without the mask the result is stored limited to a byte, as the blend limits it too, so a
+// formula may hand back a result above 255. Byte 3 is always carried from the source.
 struct ColourResult {
     int32_t r0, r1, r2;
     int32_t b0, b1, b2;
@@ -101,6 +101,13 @@ inline BlurredPixel crossBlur(const PixelGeometry& grid, const uint8_t* source,
     return {sums[0] / n, sums[1] / n, sums[2] / n};
 }
 
+// The cross blur with the radius that one of the effect's sliders sets.
+inline BlurredPixel crossBlurBySlider(const FilterParams& call, const ColourSample& sample,
+                                      int radiusSlider) {
+    return crossBlur(*call.grid, call.sourcePixels, sample,
+                     blurRadius(slider(call.context, radiusSlider)));
+}
+
 // result x m + base x (255 - m), over 255, limited to a byte.
 constexpr int32_t maskBlend(int32_t result, int32_t base, int32_t maskByte) {
     return clampByte(wrapAdd(wrapMul(result, maskByte), wrapMul(base, 255 - maskByte)) / 255);
@@ -120,7 +127,6 @@ int32_t paintColours(const FilterParams& call, Formula&& formula) {
     for (int32_t i = grid.firstRow; i < grid.endRow; ++i) {
         const uint8_t* centre =
             call.sourcePixels + i * grid.sourceStride + grid.firstColumn * grid.sourcePixelBytes;
-        const uint8_t* maskByte = call.maskBytes + i * grid.maskStride + grid.firstColumn;
         uint8_t* dest = call.destPixels + (i - grid.firstRow) * grid.destStride;
         for (int32_t j = grid.firstColumn; j < grid.endColumn; ++j) {
             ColourSample sample{i, j, centre, centre[0], centre[1], centre[2], 0};
@@ -129,20 +135,20 @@ int32_t paintColours(const FilterParams& call, Formula&& formula) {
             const ColourResult& r = detail::colours(out);
             const int32_t r3 = detail::byte3(out, sample.p3);
             if (state.maskEnabled) {
-                const int32_t m = *maskByte;
+                // Addressed only here: a host that blends nothing may pass no mask at all.
+                const int32_t m = call.maskBytes[i * grid.maskStride + j];
                 dest[0] = static_cast<uint8_t>(maskBlend(r.r0, r.b0, m));
                 dest[1] = static_cast<uint8_t>(maskBlend(r.r1, r.b1, m));
                 dest[2] = static_cast<uint8_t>(maskBlend(r.r2, r.b2, m));
                 // A carried p3 blended with itself stays p3 exactly.
                 if (fourBytes) dest[3] = static_cast<uint8_t>(maskBlend(r3, sample.p3, m));
             } else {
-                dest[0] = static_cast<uint8_t>(r.r0);
-                dest[1] = static_cast<uint8_t>(r.r1);
-                dest[2] = static_cast<uint8_t>(r.r2);
+                dest[0] = static_cast<uint8_t>(clampByte(r.r0));
+                dest[1] = static_cast<uint8_t>(clampByte(r.r1));
+                dest[2] = static_cast<uint8_t>(clampByte(r.r2));
                 if (fourBytes) dest[3] = static_cast<uint8_t>(r3);
             }
             centre += grid.sourcePixelBytes;
-            ++maskByte;
             dest += grid.destPixelBytes;
         }
     }
