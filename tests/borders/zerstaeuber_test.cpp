@@ -148,12 +148,12 @@ TEST_F(Zerstaeuber, NoBandWidthSpraysNothing) {
 // draw one, shifting every dot of the next call.
 TEST_F(Zerstaeuber, BandWidthIsRoundedToSingle) {
     ASSERT_TRUE(plugin);
-    const Rect picture{0, 0, 640, 640};
-    const std::vector<int32_t> xs = kuvhost::coordinateRun(0, 120, 1);
-    const std::vector<int32_t> ys = kuvhost::coordinateRun(0, 60, 1);
     onFreshThread([&] {
+        const Rect picture{0, 0, 640, 640};
         EXPECT_EQ(computeMask(*plugin, picture, kDefaults, {128}, {202}).mask, std::vector<uint8_t>{255});
-        EXPECT_EQ(computeMask(*plugin, picture, kDefaults, xs, ys).mask, predictedMask(picture, kDefaults, xs, ys));
+        const std::vector<int32_t> band = kuvhost::coordinateRun(0, 90, 1);
+        EXPECT_EQ(computeMask(*plugin, picture, kDefaults, band, band).mask,
+                  predictedMask(picture, kDefaults, band, band));
     });
 }
 
