@@ -142,6 +142,21 @@ TEST_F(Zerstaeuber, NoBandWidthSpraysNothing) {
     });
 }
 
+// S0 = 51 on a 640-wide picture: 51 × 640 / 255 is 128 and a hair more, which single
+// precision rounds to 128 exactly. At (128, 202) d = 128 and (x + y) % 6 = 0, so the sample
+// lies on the band's inner edge, shows and draws no number; in doubles it would be band and
+// draw one, shifting every dot of the next call.
+TEST_F(Zerstaeuber, BandWidthIsRoundedToSingle) {
+    ASSERT_TRUE(plugin);
+    onFreshThread([&] {
+        const Rect picture{0, 0, 640, 640};
+        EXPECT_EQ(computeMask(*plugin, picture, kDefaults, {128}, {202}).mask, std::vector<uint8_t>{255});
+        const std::vector<int32_t> band = kuvhost::coordinateRun(0, 90, 1);
+        EXPECT_EQ(computeMask(*plugin, picture, kDefaults, band, band).mask,
+                  predictedMask(picture, kDefaults, band, band));
+    });
+}
+
 TEST_F(Zerstaeuber, OddPicturesComplete) {
     ASSERT_TRUE(plugin);
     expectOddPicturesComplete(*plugin, {{255, 0, 0, 0, 0, 0, 0}, {0, 255, 0, 0, 0, 0, 0}}, std::nullopt);
