@@ -99,3 +99,25 @@ TEST_F(Milchglas, ShortReachShowsTheUnblurredCentre) {
     EXPECT_GT(specks, 20);
     EXPECT_LT(specks, 76);
 }
+
+TEST_F(Milchglas, NoShareScattersOnlyTheDrawOfZero) {
+    ASSERT_TRUE(plugin);
+    // S2 = 0 gives t = 0, and a draw at most t scatters: in a fresh thread's sequence the
+    // first 0 is draw 25199, so of 173 × 147 samples only sample 25199 (row 145, column 114)
+    // scatters, with the two draws after it as its offsets.
+    kuvhost::SampleGrid grid = patternedGrid(173, 147);
+    const std::vector<uint8_t> painted = freshFilter(*plugin, grid, {0, 255, 0, 0, 0, 0, 0});
+    int32_t dx = 0, dy = 0;
+    onFreshThread([&] {
+        for (int k = 0; k < 25199; ++k) kuv::rand();
+        ASSERT_EQ(kuv::rand(), 0);
+        dx = kuv::randomInRange(-14, 14);
+        dy = kuv::randomInRange(-14, 14);
+    });
+    Pixel expected = patternPixel(landing(145, dy, 1, 147), landing(114, dx, 1, 173));
+    expected[3] = patternByte(145, 114, 3);
+    ASSERT_NE(expected, patternPixel(145, 114));
+    std::vector<uint8_t> source = grid.source;
+    std::copy(expected.begin(), expected.end(), source.begin() + (145 * 173 + 114) * 4);
+    EXPECT_TRUE(painted == source);
+}
