@@ -69,6 +69,8 @@ TEST_F(Marslandschaft, DiagonalSlopeShadesThroughTheSine) {
         {"step 1", 1, kDefaults, {4, 0}, {0, 4}, false, {83, 83, 100, 0x42}},
         // Exchanged: a negative angle, shade +81.
         {"step 1 exchanged", 1, kDefaults, {4, 0}, {0, 4}, true, {190, 190, 190, 0x42}},
+        // Light 95: shade -1024 × 125 / 2000 = -64 exactly; e = 60, 60, 97 and J = 72.
+        {"light 95", 1, {95, 98, 64, 255, 128, 128, 128}, {4, 0}, {0, 4}, false, {94, 94, 111, 0x42}},
         // The strongest light: shade -145, every e clamped to 0.
         {"full light", 1, {255, 98, 64, 255, 128, 128, 128}, {4, 0}, {0, 4}, false, {63, 63, 63, 0x42}},
         // Step 2: the neighbours lie one sample away.
