@@ -51,6 +51,9 @@ TEST_F(Marslandschaft, FlatPicturesHaveNoShade) {
         // Byte 2 is compressed to 2/3 and lifted by 138: e = 126, 62, 186 and J = 124; the
         // deviation of byte 1, -62 × 255 / 256, truncates toward zero to -61.
         {{130, 98, 0, 255, 128, 128, 128}, {160, 32, 200, 1}, {142, 47, 192}},
+        // Negative compressions truncate toward zero: -127 / 2 = -63, -1 / 2 = 0 and
+        // -254 / 3 = -84 give e = 62, 145, 71 and J = 92.
+        {kDefaults, {1, 127, 1, 1}, {31, 135, 36}},
     };
     expectColourCases(*plugin, cases);
 }
