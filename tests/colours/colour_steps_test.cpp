@@ -257,3 +257,77 @@ TEST_F(ColourSteps, EmptyRangesWriteNothing) {
         EXPECT_EQ(grid.dest, std::vector<uint8_t>(8, 0xCD));
     }
 }
+
+namespace {
+
+// A copy of `grid` whose source, mask and destination rows each end in padding bytes, as a
+// host with aligned rows passes them.
+kuvhost::SampleGrid paddedCopy(const kuvhost::SampleGrid& grid) {
+    kuvhost::SampleGrid padded = copyOf(grid);
+    const PixelGeometry& plain = grid.geometry;
+    PixelGeometry& g = padded.geometry;
+    g.sourceStride = plain.sourceStride + 5;
+    g.maskStride = plain.maskStride + 3;
+    g.destStride = plain.destStride + 6;
+    padded.source.assign(static_cast<size_t>(g.sourceStride) * g.rows, 0xEE);
+    padded.mask.assign(static_cast<size_t>(g.maskStride) * g.rows, 0x11);
+    for (int32_t row = 0; row < g.rows; ++row) {
+        std::copy_n(grid.source.begin() + row * plain.sourceStride, plain.sourceStride,
+                    padded.source.begin() + row * g.sourceStride);
+        std::copy_n(grid.mask.begin() + row * plain.maskStride, plain.maskStride,
+                    padded.mask.begin() + row * g.maskStride);
+    }
+    padded.dest.assign(static_cast<size_t>(g.destStride) * (g.endRow - g.firstRow), 0xCD);
+    return padded;
+}
+
+}  // namespace
+
+TEST(ColourLoop, PaddedRowsAreAddressedByTheirStrides) {
+    // Every colour filter, masked, over part of a grid: the rows of source, mask and
+    // destination lie a stride apart, not a row of pixels apart.
+    const struct {
+        const char* name;
+        Sliders sliders;
+    } filters[] = {
+        {"schwarzweissfoto", {30, 128, 30, 52, 128, 140, 100}},
+        {"mondspiegelung", {52, 128, 128, 128, 4, 100, 100}},
+        {"milchglas", {52, 90, 128, 237, 42, 100, 100}},
+        {"gasentladung", {130, 50, 30, 52, 128, 100, 128}},
+        {"achat", {52, 10, 128, 200, 128, 128, 90}},
+        {"pop-art", {128, 128, 10, 20, 40, 52, 100}},
+        {"fingerfarben", {40, 128, 200, 100, 52, 100, 100}},
+        {"primaerfarben-broeseln", {3, 2, 0, 4, 2, 2, 0}},
+        {"primaerfarben-verschieben", {129, 127, 126, 130, 128, 131, 0}},
+        {"wisch-wasch", {15, 10, 12, 20, 140, 128, 100}},
+        {"farbschichten", {100, 140, 128, 150, 0, 0, 0}},
+        {"kanalwechsel", {120, 170, 60, 140, 100, 128, 150}},
+        {"brillanz", {255, 100, 100, 40, 42, 100, 100}},
+        {"farbenverstellen", {1, 1, 1, 85, 42, 100, 100}},
+        {"marslandschaft", {130, 98, 64, 255, 128, 128, 128}},
+    };
+    kuvhost::SampleGrid plain = patternedGrid(9, 8);
+    for (size_t k = 0; k < plain.mask.size(); ++k) plain.mask[k] = static_cast<uint8_t>(k * 37);
+    plain.setRange(1, 8, 2, 7);
+    for (const auto& filter : filters) {
+        SCOPED_TRACE(filter.name);
+        kuvhost::PluginHandle plugin = loadBuiltPlugin(filter.name);
+        ASSERT_TRUE(plugin);
+        kuvhost::SampleGrid padded = paddedCopy(plain);
+        const std::vector<uint8_t> expected =
+            freshFilter(*plugin, plain, filter.sliders, {.maskEnabled = true});
+        const std::vector<uint8_t> painted =
+            freshFilter(*plugin, padded, filter.sliders, {.maskEnabled = true});
+        const int32_t rowBytes = 7 * 4, paddedStride = padded.geometry.destStride;
+        for (int32_t row = 0; row < 5; ++row) {
+            EXPECT_TRUE(std::equal(painted.begin() + row * paddedStride,
+                                   painted.begin() + row * paddedStride + rowBytes,
+                                   expected.begin() + row * rowBytes))
+                << "row " << row;
+            EXPECT_TRUE(std::all_of(painted.begin() + row * paddedStride + rowBytes,
+                                    painted.begin() + (row + 1) * paddedStride,
+                                    [](uint8_t b) { return b == 0xCD; }))
+                << "padding after row " << row;
+        }
+    }
+}

@@ -51,6 +51,9 @@ TEST_F(Marslandschaft, FlatPicturesHaveNoShade) {
         // Byte 2 is compressed to 2/3 and lifted by 138: e = 126, 62, 186 and J = 124; the
         // deviation of byte 1, -62 × 255 / 256, truncates toward zero to -61.
         {{130, 98, 0, 255, 128, 128, 128}, {160, 32, 200, 1}, {142, 47, 192}},
+        // Negative compressions truncate toward zero: -127 / 2 = -63, -1 / 2 = 0 and
+        // -254 / 3 = -84 give e = 62, 145, 71 and J = 92.
+        {kDefaults, {1, 127, 1, 1}, {31, 135, 36}},
     };
     expectColourCases(*plugin, cases);
 }
@@ -69,6 +72,8 @@ TEST_F(Marslandschaft, DiagonalSlopeShadesThroughTheSine) {
         {"step 1", 1, kDefaults, {4, 0}, {0, 4}, false, {83, 83, 100, 0x42}},
         // Exchanged: a negative angle, shade +81.
         {"step 1 exchanged", 1, kDefaults, {4, 0}, {0, 4}, true, {190, 190, 190, 0x42}},
+        // Light 95: shade -1024 × 125 / 2000 = -64 exactly; e = 60, 60, 97 and J = 72.
+        {"light 95", 1, {95, 98, 64, 255, 128, 128, 128}, {4, 0}, {0, 4}, false, {94, 94, 111, 0x42}},
         // The strongest light: shade -145, every e clamped to 0.
         {"full light", 1, {255, 98, 64, 255, 128, 128, 128}, {4, 0}, {0, 4}, false, {63, 63, 63, 0x42}},
         // Step 2: the neighbours lie one sample away.

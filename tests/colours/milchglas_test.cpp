@@ -99,3 +99,51 @@ TEST_F(Milchglas, ShortReachShowsTheUnblurredCentre) {
     EXPECT_GT(specks, 20);
     EXPECT_LT(specks, 76);
 }
+
+TEST_F(Milchglas, NoShareScattersOnlyTheDrawOfZero) {
+    ASSERT_TRUE(plugin);
+    // S2 = 0 gives t = 0, and a draw at most t scatters: in a fresh thread's sequence the
+    // first 0 is draw 25199, so of 173 × 147 samples only sample 25199 (row 145, column 114)
+    // scatters, with the two draws after it as its offsets.
+    kuvhost::SampleGrid grid = patternedGrid(173, 147);
+    const std::vector<uint8_t> painted = freshFilter(*plugin, grid, {0, 255, 0, 0, 0, 0, 0});
+    int32_t dx = 0, dy = 0;
+    onFreshThread([&] {
+        for (int k = 0; k < 25199; ++k) kuv::rand();
+        ASSERT_EQ(kuv::rand(), 0);
+        dx = kuv::randomInRange(-14, 14);
+        dy = kuv::randomInRange(-14, 14);
+    });
+    Pixel expected = patternPixel(landing(145, dy, 1, 147), landing(114, dx, 1, 173));
+    expected[3] = patternByte(145, 114, 3);
+    ASSERT_NE(expected, patternPixel(145, 114));
+    std::vector<uint8_t> source = grid.source;
+    std::copy(expected.begin(), expected.end(), source.begin() + (145 * 173 + 114) * 4);
+    EXPECT_TRUE(painted == source);
+}
+
+TEST_F(Milchglas, HalfShareScattersTheDrawsUpTo16447) {
+    ASSERT_TRUE(plugin);
+    // S2 = 128: t = 128 × 32767 / 255 = 16447, not the 16383 of a division by 256. Of the
+    // 173 × 147 decisions of a fresh thread 54 fall in 16384 … 16447, and one is 16448.
+    kuvhost::SampleGrid grid = patternedGrid(173, 147);
+    const std::vector<uint8_t> painted = freshFilter(*plugin, grid, {0, 255, 128, 0, 0, 0, 0});
+    std::vector<uint8_t> expected = grid.source;
+    int32_t between = 0, justAbove = 0;
+    onFreshThread([&] {
+        for (int32_t row = 0; row < 147; ++row)
+            for (int32_t column = 0; column < 173; ++column) {
+                const int32_t u = kuv::rand();
+                between += u > 16383 && u <= 16447;
+                justAbove += u == 16448;
+                if (u > 16447) continue;
+                const int32_t dx = kuv::randomInRange(-14, 14);
+                const int32_t dy = kuv::randomInRange(-14, 14);
+                Pixel scattered = patternPixel(landing(row, dy, 1, 147), landing(column, dx, 1, 173));
+                std::copy_n(scattered.begin(), 3, expected.begin() + (row * 173 + column) * 4);
+            }
+    });
+    EXPECT_EQ(between, 54);
+    EXPECT_EQ(justAbove, 1);
+    EXPECT_TRUE(painted == expected);
+}

@@ -127,3 +127,17 @@ TEST_F(Mondspiegelung, CoarseGridMirrorsToTheSamePicturePosition) {
     // Without the blur; the offset 2 × (20 - X) is divided by the step.
     expectCoarseGridMatchesFineRender(*plugin, {0, 0, 41, 30}, {0, 128, 128, 128, 4, 0, 0}, 2);
 }
+
+TEST_F(Mondspiegelung, TheMirrorPixelIsNotBlurred) {
+    ASSERT_TRUE(plugin);
+    // Radius 1 on one row: sample 1 blurs to (3 × 1 + 1) / 4 = 1, an odd band, and mirrors
+    // about x = 2 to column 3, whose own pixel shows, not its blur (150, 75, 37).
+    kuvhost::SampleGrid grid = uniformGrid(5, 1, {1, 1, 1, 40});
+    setSourcePixel(grid, 0, 2, {0, 0, 0, 0});
+    setSourcePixel(grid, 0, 3, {200, 100, 50, 0});
+    setSourcePixel(grid, 0, 4, {9, 9, 9, 0});
+    grid.setRange(1, 2, 0, 1);
+    Sliders sliders = {26, 1, 1, 1, 4, 0, 0};
+    ASSERT_EQ(filterGrid(*plugin, grid, sliders), 0);
+    EXPECT_EQ(destPixelOf(grid, 0, 1), (Pixel{200, 100, 50, 40}));
+}

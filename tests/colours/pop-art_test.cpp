@@ -44,6 +44,8 @@ TEST_F(PopArt, WorkedPixels) {
         // No gain, or a grey: every term is 0.
         {{0, 0, 0, 0, 0, 0, 100}, {255, 0, 0, 0}, {0, 0, 0, 0}},
         {{255, 0, 0, 0, 0, 0, 100}, {90, 90, 90, 0}, {0, 0, 0, 0}},
+        // Quotients of exactly 100 and -85: 200 × 30 × 100 / 6000 and 170 × -30 × 100 / 6000.
+        {{100, 0, 0, 0, 0, 0, 100}, {200, 170, 170, 7}, {50, 0, 35, 7}},
     };
     expectColourCases(*plugin, cases);
 }
