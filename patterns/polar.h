@@ -77,6 +77,36 @@ inline int32_t polarAngle(int32_t dx, int32_t dy) {
     return below + 512;
 }
 
+// The angle steps along a row of samples: the range of dx, for one dy, over which the step is
+// `step`. Neighbours on a row mostly share their step, and then need no arctangent.
+struct AngleRun {
+    int32_t dy;
+    int32_t first, last;   // empty when first > last
+    int32_t step;
+};
+
+constexpr AngleRun kNoAngleRun{0, 1, 0, 0};
+
+// The run of integer dx round (dx, dy), whose angle step is `step`.
+AngleRun angleRunAround(int32_t dx, int32_t dy, int32_t step);
+
+// polarAngle(dx, dy), from the run while dx stays in it, else anew with a new run.
+inline int32_t followAngle(AngleRun& run, int32_t dx, int32_t dy) {
+    if (dy == run.dy && dx >= run.first && dx <= run.last) return run.step;
+    const int32_t step = polarAngle(dx, dy);
+    run = angleRunAround(dx, dy, step);
+    return step;
+}
+
+struct CentreOffset {
+    int32_t dx, dy;
+};
+
+inline CentreOffset centreOffset(int32_t x, int32_t y, const PictureSize& picture) {
+    return {wrapSub(wrapSub(x, picture.left), picture.width / 2),
+            wrapSub(wrapSub(y, picture.top), picture.height / 2)};
+}
+
 namespace polar_detail {
 
 // Beyond 2^31 the root is limited; only coordinates far outside any picture get there.
@@ -84,12 +114,7 @@ inline int32_t truncateRadius(double root) {
     return root < 2147483647.0 ? static_cast<int32_t>(root) : 2147483647;
 }
 
-}  // namespace polar_detail
-
-inline PolarPoint polarPoint(int32_t x, int32_t y, const PictureSize& picture,
-                             SquareSum sum = SquareSum::Integer) {
-    const int32_t dx = wrapSub(wrapSub(x, picture.left), picture.width / 2);
-    const int32_t dy = wrapSub(wrapSub(y, picture.top), picture.height / 2);
+inline int32_t radiusOf(int32_t dx, int32_t dy, SquareSum sum) {
     // Wide enough not to wrap: in 32 bits the sum would wrap more than 46,340 pixels out.
     double squares;
     if (sum == SquareSum::Integer) {
@@ -100,8 +125,24 @@ inline PolarPoint polarPoint(int32_t x, int32_t y, const PictureSize& picture,
         const double realX = dx, realY = dy;
         squares = realX * realX + realY * realY;
     }
-    const int32_t radius = polar_detail::truncateRadius(std::sqrt(squares));
-    return {dx, dy, radius, polarAngle(dx, dy)};
+    return truncateRadius(std::sqrt(squares));
+}
+
+}  // namespace polar_detail
+
+inline PolarPoint polarPoint(int32_t x, int32_t y, const PictureSize& picture,
+                             SquareSum sum = SquareSum::Integer) {
+    const CentreOffset offset = centreOffset(x, y, picture);
+    return {offset.dx, offset.dy, polar_detail::radiusOf(offset.dx, offset.dy, sum),
+            polarAngle(offset.dx, offset.dy)};
+}
+
+// The same, its angle followed along the row by `run`.
+inline PolarPoint polarPoint(int32_t x, int32_t y, const PictureSize& picture, AngleRun& run,
+                             SquareSum sum = SquareSum::Integer) {
+    const CentreOffset offset = centreOffset(x, y, picture);
+    return {offset.dx, offset.dy, polar_detail::radiusOf(offset.dx, offset.dy, sum),
+            followAngle(run, offset.dx, offset.dy)};
 }
 
 // Three angular harmonics of w and a radial ramp folded through the sine into 0 .. 255;

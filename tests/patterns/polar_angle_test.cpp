@@ -83,3 +83,53 @@ TEST(PolarAngle, IsTheLibrarysRightNextToTheStepBoundaries) {
     // Far out, every few points sits within the margin: the library's path is taken.
     EXPECT_GT(nearBoundary, 10);
 }
+
+namespace {
+
+// Walks each row left to right and right to left, every step taken from the run where it can.
+void expectFollowedRows(int32_t firstDy, int32_t lastDy, int32_t firstDx, int32_t lastDx,
+                        int32_t stride = 1) {
+    for (int32_t dy = firstDy; dy <= lastDy; ++dy) {
+        AngleRun forward = kNoAngleRun, backward = kNoAngleRun;
+        for (int64_t dx = firstDx; dx <= lastDx; dx += stride)
+            ASSERT_EQ(followAngle(forward, int32_t(dx), dy), libraryStep(int32_t(dx), dy)) << dx << "," << dy;
+        for (int64_t dx = lastDx; dx >= firstDx; dx -= stride)
+            ASSERT_EQ(followAngle(backward, int32_t(dx), dy), libraryStep(int32_t(dx), dy)) << dx << "," << dy;
+    }
+}
+
+}  // namespace
+
+TEST(FollowedAngle, IsTheLibrarysAlongEveryRowOfAWindow) { expectFollowedRows(-600, 600, -600, 600); }
+
+TEST(FollowedAngle, IsTheLibrarysOnRowsNextToTheAxisAndFarOut) {
+    // Rows just off dy = 0, where the steps crowd near dx = 0 and the runs reach far out.
+    expectFollowedRows(-3, 3, -200000, 200000);
+    expectFollowedRows(-2, 2, -2147483647 - 1, 2147483647, 65537);
+    // Rows far from the centre, walked in long strides.
+    for (int32_t dy : {-2147483647 - 1, -1000000007, -65536, 65535, 1000000007, 2147483647})
+        expectFollowedRows(dy, dy, -2147483647 - 1, 2147483647, 1 << 20);
+}
+
+TEST(FollowedAngle, StartsAfreshOnEveryRow) {
+    AngleRun run = kNoAngleRun;
+    for (int32_t dy = -50; dy <= 50; ++dy)
+        for (int32_t dx = -5; dx <= 5; ++dx) ASSERT_EQ(followAngle(run, dx, dy), libraryStep(dx, dy));
+}
+
+// Runs leave out the samples next to a ray where the step changes: each is taken anew.
+TEST(FollowedAngle, IsTheLibrarysRightNextToTheStepBoundaries) {
+    for (int32_t step = -511; step <= 511; ++step) {
+        if (step == 0) continue;
+        const double ray = step / kAngleFactor;
+        for (double reach : {300.0, 20000.0, 2.0e6, 2.0e9}) {
+            const int32_t dy = static_cast<int32_t>(std::round(reach * std::cos(ray)));
+            const int32_t dx = static_cast<int32_t>(std::round(reach * std::sin(ray)));
+            for (int32_t row = dy - 1; row <= dy + 1; ++row) {
+                AngleRun run = kNoAngleRun;
+                for (int32_t k = -40; k <= 40; ++k)
+                    ASSERT_EQ(followAngle(run, dx + k, row), libraryStep(dx + k, row)) << dx + k << "," << row;
+            }
+        }
+    }
+}
