@@ -89,7 +89,8 @@ namespace {
 // Walks each row left to right and right to left, every step taken from the run where it can.
 void expectFollowedRows(int32_t firstDy, int32_t lastDy, int32_t firstDx, int32_t lastDx,
                         int32_t stride = 1) {
-    for (int32_t dy = firstDy; dy <= lastDy; ++dy) {
+    for (int64_t row = firstDy; row <= lastDy; ++row) {
+        const int32_t dy = static_cast<int32_t>(row);
         AngleRun forward = kNoAngleRun, backward = kNoAngleRun;
         for (int64_t dx = firstDx; dx <= lastDx; dx += stride)
             ASSERT_EQ(followAngle(forward, int32_t(dx), dy), libraryStep(int32_t(dx), dy)) << dx << "," << dy;
