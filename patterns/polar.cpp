@@ -40,7 +40,7 @@ Crossing crossing(int32_t n, double dy) {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-// The integers strictly above `low`, and strictly below `high`, as 32-bit ends. Truncation and
+// The first integer above `low` and the last below `high`, kept to 32 bits. Truncation and
 // one comparison, without the C library's floor and ceil.
 int32_t firstAbove(double low) {
     if (low < -2147483648.0) return std::numeric_limits<int32_t>::min();
@@ -78,29 +78,18 @@ AngleRun angleRunAround(int32_t dx, int32_t dy, int32_t step) {
         reachLow = -511, reachHigh = -256;
     }
     const bool lowOpen = lowEdge < reachLow, highOpen = highEdge > reachHigh;
-    const double rowDy = dy;
-    double low, high;   // the dx range, edges excluded
-    if (dy > 0) {
-        low = -kInfinity, high = kInfinity;
-        if (!lowOpen) {
-            const Crossing edge = crossing(lowEdge, rowDy);
-            low = edge.dx + edge.slack;
-        }
-        if (!highOpen) {
-            const Crossing edge = crossing(highEdge, rowDy);
-            high = edge.dx - edge.slack;
-        }
-    } else {
-        // Falling: the high edge bounds dx from below.
-        low = -kInfinity, high = kInfinity;
-        if (!highOpen) {
-            const Crossing edge = crossing(highEdge, rowDy);
-            low = edge.dx + edge.slack;
-        }
-        if (!lowOpen) {
-            const Crossing edge = crossing(lowEdge, rowDy);
-            high = edge.dx - edge.slack;
-        }
+    // Rising, the low edge bounds dx from below; falling, the high one does.
+    const bool rising = dy > 0;
+    const int32_t belowEdge = rising ? lowEdge : highEdge, aboveEdge = rising ? highEdge : lowEdge;
+    const bool belowOpen = rising ? lowOpen : highOpen, aboveOpen = rising ? highOpen : lowOpen;
+    double low = -kInfinity, high = kInfinity;   // the dx range, ends excluded
+    if (!belowOpen) {
+        const Crossing edge = crossing(belowEdge, dy);
+        low = edge.dx + edge.slack;
+    }
+    if (!aboveOpen) {
+        const Crossing edge = crossing(aboveEdge, dy);
+        high = edge.dx - edge.slack;
     }
     AngleRun run{dy, firstAbove(low), lastBelow(high), step};
     // The run keeps to the sample's side of dx = 0.
