@@ -29,8 +29,8 @@ double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// The fastest of a few memsets of a 4-byte picture of `samples` samples, in seconds. Taken
-// anew beside each measurement, so both see the machine in the same state.
+// The fastest of a few memsets of the 4-byte picture `buffer`, in seconds. Taken anew beside
+// each measurement, so both see the machine in much the same state.
 double memsetSeconds(std::vector<uint8_t>& buffer) {
     double best = 1e30;
     for (int round = 0; round < 5; ++round) {
@@ -54,7 +54,8 @@ template <typename Reset, typename Body>
 void timeIterations(benchmark::State& state, int32_t size, Reset&& reset, Body&& body) {
     const int64_t samples = int64_t(size) * size;
     std::vector<uint8_t> baseline(static_cast<size_t>(samples) * kPixelBytes, 1);
-    const double memset = memsetSeconds(baseline);
+    // Taken before and after, the faster counting: a busy machine slows either.
+    const double memsetBefore = memsetSeconds(baseline);
     double total = 0;
     for (auto _ : state) {
         reset();
@@ -65,7 +66,7 @@ void timeIterations(benchmark::State& state, int32_t size, Reset&& reset, Body&&
         state.SetIterationTime(seconds);
         total += seconds;
     }
-    reportCounters(state, total, memset, samples);
+    reportCounters(state, total, std::min(memsetBefore, memsetSeconds(baseline)), samples);
 }
 
 void benchMemset(benchmark::State& state, int32_t size) {
