@@ -16,29 +16,25 @@
 
 namespace kuv {
 
-// The slider bytes a kept table was worked out from; -1 before the first reading.
-template <size_t Count>
+// The bytes of sliders Index... a kept table was worked out from; -1 before the first reading.
+template <int... Index>
 struct KeptSliders {
-    std::array<int, Count> indices;
-    std::array<int32_t, Count> values;
+    std::array<int32_t, sizeof...(Index)> values;
 };
 
-template <typename... Index>
-KeptSliders<sizeof...(Index)> keptSliders(Index... indices) {
-    KeptSliders<sizeof...(Index)> kept{{static_cast<int>(indices)...}, {}};
+template <int... Index>
+KeptSliders<Index...> keptSliders() {
+    KeptSliders<Index...> kept;
     kept.values.fill(-1);
     return kept;
 }
 
 // Reads the sliders anew; true when any differs from what `kept` holds, which then holds these.
-template <size_t Count>
-bool slidersChanged(const HostContext* context, KeptSliders<Count>& kept) {
-    bool changed = false;
-    for (size_t k = 0; k < Count; ++k) {
-        const int32_t value = slider(context, kept.indices[k]);
-        changed |= value != kept.values[k];
-        kept.values[k] = value;
-    }
+template <int... Index>
+bool slidersChanged(const HostContext* context, KeptSliders<Index...>& kept) {
+    const std::array<int32_t, sizeof...(Index)> now{slider(context, Index)...};
+    const bool changed = now != kept.values;
+    kept.values = now;
     return changed;
 }
 

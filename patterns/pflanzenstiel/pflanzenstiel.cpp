@@ -49,7 +49,7 @@ KUV_REALIGNS_STACK int32_t paint(const FilterParams& call) {
     forceSliders(context, 0, 1);
     const PictureSize picture = pictureSize(context);
     AngleRun run = kNoAngleRun;
-    KeptSliders kept = keptSliders(4, 5, 6);
+    KeptSliders kept = keptSliders<4, 5, 6>();
     LazyTable<PatternColour, 261> colours;
     return paintPattern(call, [&](int32_t x, int32_t y) {
         const PolarPoint point = polarPoint(x, y, picture, run);

@@ -52,7 +52,7 @@ KUV_REALIGNS_STACK int32_t paint(const FilterParams& call) {
     const HostContext* context = call.context;
     const PictureSize picture = pictureSize(context);
     // Every ray has one colour: each angle step's is worked out once for the slider bytes.
-    KeptSliders kept = keptSliders(0, 1, 2, 4, 5, 6);
+    KeptSliders kept = keptSliders<0, 1, 2, 4, 5, 6>();
     LazyTable<PatternColour, 1024> rays;
     AngleRun run = kNoAngleRun;
     return paintPattern(call, [&](int32_t x, int32_t y) {
