@@ -7,13 +7,14 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <initializer_list>
 #include <map>
 #include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <CLI/CLI.hpp>
 
 #include "host/host.h"
 #include "host/picture_io.h"
@@ -37,73 +38,12 @@ constexpr const char* kPluginExtension = ".so";
 constexpr const char* kKernelStandIn = "libkuvkernel.so";
 #endif
 
-const char kUsage[] =
-    "usage: kuvhost info PLUGIN\n"
-    "       kuvhost render PLUGIN -o OUT.png [options]\n"
-    "       kuvhost gallery -o FOLDER [--plugins FOLDER]\n"
-    "\n"
-    "render options:\n"
-    "  --in PICTURE             source picture (PNG, JPEG, BMP, ...); default: a test picture\n"
-    "  --size WxH               picture size; default: the source picture's, else 320x240\n"
-    "  --sliders a,b,c,d,e,f,g  the seven slider values 0-255; default: the plug-in's own\n"
-    "  --step N                 coordinate step of the sample grid (default 1)\n"
-    "  --tile N                 tile size of tile-stepping plug-ins (default 64)\n"
-    "  --margin N               strip margin of strip-stepping plug-ins (default 0)\n"
-    "  --mask-enabled           blend by a selection mask that fades out to the right\n"
-    "  --border-color RRGGBB    border colour (default FFFFFF)\n"
-    "  --origin X,Y             left and top of the picture rectangle (default 0,0)\n"
-    "  --pixel-bytes 3|4        bytes per source and destination pixel (default 3)\n"
-    "\n"
-    "gallery renders every plug-in of the folder (default: the plugins folder beside this\n"
-    "program's folder) with its default sliders into FOLDER/<name>.png and FOLDER/index.html.\n";
-
 int fail(const std::string& message, int code = kFailure) {
     std::fprintf(stderr, "kuvhost: %s\n", message.c_str());
     return code;
 }
 
-// ---- command line ----
-
-struct OptionSpec {
-    std::string_view name;
-    bool takesValue;
-};
-
-struct ParsedArguments {
-    std::vector<std::string> positional;
-    std::map<std::string, std::string, std::less<>> options;   // a flag maps to ""
-
-    const std::string* find(std::string_view name) const {
-        const auto found = options.find(name);
-        return found == options.end() ? nullptr : &found->second;
-    }
-};
-
-bool parseArguments(const std::vector<std::string>& args, std::initializer_list<OptionSpec> known,
-                    ParsedArguments& parsed, std::string& error) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg.size() < 2 || arg[0] != '-') {
-            parsed.positional.push_back(arg);
-            continue;
-        }
-        const auto spec = std::find_if(known.begin(), known.end(),
-                                       [&](const OptionSpec& s) { return s.name == arg; });
-        if (spec == known.end()) {
-            error = "unknown option " + arg;
-            return false;
-        }
-        if (!spec->takesValue) {
-            parsed.options[arg] = "";
-        } else if (i + 1 < args.size()) {
-            parsed.options[arg] = args[++i];
-        } else {
-            error = arg + " needs a value";
-            return false;
-        }
-    }
-    return true;
-}
+// ---- command line values ----
 
 bool parseNumber(std::string_view text, int64_t lowest, int64_t highest, int32_t& value) {
     int64_t parsed = 0;
@@ -145,59 +85,84 @@ bool parseColour(std::string_view text, std::array<uint8_t, 3>& colour) {
     return true;
 }
 
-// Fills `render` from the render options; false with a message for the first bad one.
-bool readRenderOptions(const ParsedArguments& parsed, RenderOptions& render, std::string& error) {
-    if (const std::string* text = parsed.find("--size")) {
-        int32_t size[2];
-        if (!parseNumberList(*text, 'x', 2, 1, 32767, size)) {
-            error = "--size " + *text + ": expected WxH, each from 1 to 32767";
-            return false;
-        }
-        render.width = size[0];
-        render.height = size[1];
-    }
-    if (const std::string* text = parsed.find("--sliders")) {
-        int32_t values[7];
-        if (!parseNumberList(*text, ',', 7, 0, 255, values)) {
-            error = "--sliders " + *text + ": expected seven values from 0 to 255, as 1,2,3,4,5,6,7";
-            return false;
-        }
-        std::copy(values, values + 7, render.sliders.begin());
-        render.useDefaultSliders = false;
-    }
-    const struct {
-        const char* name;
-        int32_t lowest, highest;
-        int32_t* value;
-    } numbers[] = {{"--step", 1, 32767, &render.step},
-                   {"--tile", 1, 32767, &render.tileSize},
-                   {"--margin", 0, 32767, &render.partMargin},
-                   {"--pixel-bytes", 3, 4, &render.pixelBytes}};
-    for (const auto& number : numbers) {
-        const std::string* text = parsed.find(number.name);
-        if (text && !parseNumber(*text, number.lowest, number.highest, *number.value)) {
-            error = std::string(number.name) + " " + *text + ": expected a whole number from " +
-                    std::to_string(number.lowest) + " to " + std::to_string(number.highest);
-            return false;
-        }
-    }
-    if (const std::string* text = parsed.find("--origin")) {
-        int32_t origin[2];
-        if (!parseNumberList(*text, ',', 2, -32768, 32767, origin)) {
-            error = "--origin " + *text + ": expected X,Y, each from -32768 to 32767";
-            return false;
-        }
-        render.left = origin[0];
-        render.top = origin[1];
-    }
-    if (const std::string* text = parsed.find("--border-color")) {
-        if (!parseColour(*text, render.borderColor)) {
-            error = "--border-color " + *text + ": expected six hex digits RRGGBB";
-            return false;
-        }
-    }
-    render.maskEnabled = parsed.find("--mask-enabled") != nullptr;
-    return true;
+// A check of one option's value: `read` takes the text apart into its target and says
+// whether it could; CLI11 reports "OPTION: TEXT: expected WHAT" when it could not.
+template <typename Read>
+CLI::Validator valueCheck(const std::string& what, Read read) {
+    return CLI::Validator(
+        [what, read](std::string& text) { return read(text) ? std::string() : text + ": expected " + what; },
+        "");
+}
+
+CLI::Validator wholeNumber(int32_t lowest, int32_t highest) {
+    return valueCheck("a whole number from " + std::to_string(lowest) + " to " + std::to_string(highest),
+                      [lowest, highest](const std::string& text) {
+                          int32_t value = 0;
+                          return parseNumber(text, lowest, highest, value);
+                      });
+}
+
+CLI::Validator fileName() {
+    return valueCheck("a file name", [](const std::string& text) { return !text.empty(); });
+}
+
+// The render options, read into `render` as CLI11 checks them.
+void addRenderOptions(CLI::App& command, RenderOptions& render) {
+    command.add_option("--size")
+        ->description("picture size; default: the source picture's, else 320x240")
+        ->type_name("WxH")
+        ->check(valueCheck("WxH, each from 1 to 32767", [&render](const std::string& text) {
+            int32_t size[2];
+            if (!parseNumberList(text, 'x', 2, 1, 32767, size)) return false;
+            render.width = size[0];
+            render.height = size[1];
+            return true;
+        }));
+    command.add_option("--sliders")
+        ->description("the seven slider values 0-255; default: the plug-in's own")
+        ->type_name("a,b,c,d,e,f,g")
+        ->check(valueCheck("seven values from 0 to 255, as 1,2,3,4,5,6,7",
+                           [&render](const std::string& text) {
+                               int32_t values[7];
+                               if (!parseNumberList(text, ',', 7, 0, 255, values)) return false;
+                               std::copy(values, values + 7, render.sliders.begin());
+                               render.useDefaultSliders = false;
+                               return true;
+                           }));
+    command.add_option("--step", render.step, "coordinate step of the sample grid")
+        ->type_name("N")
+        ->check(wholeNumber(1, 32767))
+        ->capture_default_str();
+    command.add_option("--tile", render.tileSize, "tile size of tile-stepping plug-ins")
+        ->type_name("N")
+        ->check(wholeNumber(1, 32767))
+        ->capture_default_str();
+    command.add_option("--margin", render.partMargin, "strip margin of strip-stepping plug-ins")
+        ->type_name("N")
+        ->check(wholeNumber(0, 32767))
+        ->capture_default_str();
+    command.add_flag("--mask-enabled", render.maskEnabled,
+                     "blend by a selection mask that fades out to the right");
+    command.add_option("--border-color")
+        ->description("border colour; default: FFFFFF")
+        ->type_name("RRGGBB")
+        ->check(valueCheck("six hex digits RRGGBB", [&render](const std::string& text) {
+            return parseColour(text, render.borderColor);
+        }));
+    command.add_option("--origin")
+        ->description("left and top of the picture rectangle; default: 0,0")
+        ->type_name("X,Y")
+        ->check(valueCheck("X,Y, each from -32768 to 32767", [&render](const std::string& text) {
+            int32_t origin[2];
+            if (!parseNumberList(text, ',', 2, -32768, 32767, origin)) return false;
+            render.left = origin[0];
+            render.top = origin[1];
+            return true;
+        }));
+    command.add_option("--pixel-bytes", render.pixelBytes, "bytes per source and destination pixel")
+        ->type_name("3|4")
+        ->check(wholeNumber(3, 4))
+        ->capture_default_str();
 }
 
 PluginHandle openPluginFile(const std::string& path, std::string& error) {
@@ -234,12 +199,9 @@ std::string decodeClassWord(int32_t classWord) {
     return text;
 }
 
-int runInfo(const std::vector<std::string>& args) {
-    ParsedArguments parsed;
+int runInfo(const std::string& pluginFile) {
     std::string error;
-    if (!parseArguments(args, {}, parsed, error)) return fail(error, kUsageError);
-    if (parsed.positional.size() != 1) return fail("info needs one plug-in file", kUsageError);
-    PluginHandle plugin = openPluginFile(parsed.positional[0], error);
+    PluginHandle plugin = openPluginFile(pluginFile, error);
     if (!plugin) return fail(error);
 
     const Declarations declared = readDeclarations(*plugin);
@@ -262,36 +224,31 @@ int runInfo(const std::vector<std::string>& args) {
 
 // ---- render ----
 
-int runRender(const std::vector<std::string>& args) {
-    ParsedArguments parsed;
-    std::string error;
-    if (!parseArguments(args,
-                        {{"-o", true}, {"--in", true}, {"--size", true}, {"--sliders", true},
-                         {"--step", true}, {"--tile", true}, {"--margin", true},
-                         {"--mask-enabled", false}, {"--border-color", true}, {"--origin", true},
-                         {"--pixel-bytes", true}},
-                        parsed, error))
-        return fail(error, kUsageError);
-    if (parsed.positional.size() != 1) return fail("render needs one plug-in file", kUsageError);
-    const std::string* output = parsed.find("-o");
-    if (!output || output->empty()) return fail("render needs -o OUT.png", kUsageError);
+struct RenderCommand {
+    std::string pluginFile;
+    std::string output;
+    std::string input;   // empty: the test picture
+    bool sizeGiven = false;
     RenderOptions render;
-    if (!readRenderOptions(parsed, render, error)) return fail(error, kUsageError);
+};
 
+int runRender(RenderCommand& command) {
+    std::string error;
+    RenderOptions& render = command.render;
     Picture source;
-    if (const std::string* in = parsed.find("--in")) {
-        if (!readPicture(*in, source, error)) return fail(error);
-        if (!parsed.find("--size")) {
+    if (!command.input.empty()) {
+        if (!readPicture(command.input, source, error)) return fail(error);
+        if (!command.sizeGiven) {
             render.width = source.width;
             render.height = source.height;
         }
         render.source = &source;
     }
-    PluginHandle plugin = openPluginFile(parsed.positional[0], error);
+    PluginHandle plugin = openPluginFile(command.pluginFile, error);
     if (!plugin) return fail(error);
     const RenderResult result = kuvhost::render(*plugin, render);
-    if (!result.error.empty()) return fail(parsed.positional[0] + ": " + result.error);
-    if (!writePng(*output, result.picture, error)) return fail(error);
+    if (!result.error.empty()) return fail(command.pluginFile + ": " + result.error);
+    if (!writePng(command.output, result.picture, error)) return fail(error);
     return 0;
 }
 
@@ -385,18 +342,11 @@ std::string galleryPage(std::vector<GalleryEntry> entries) {
     return page;
 }
 
-int runGallery(const std::vector<std::string>& args) {
-    ParsedArguments parsed;
+// An empty plug-in folder stands for the plugins folder beside the program's folder.
+int runGallery(const std::string& output, const std::string& pluginFolder) {
     std::string error;
-    if (!parseArguments(args, {{"-o", true}, {"--plugins", true}}, parsed, error))
-        return fail(error, kUsageError);
-    if (!parsed.positional.empty())
-        return fail("gallery takes no file, only -o and --plugins", kUsageError);
-    const std::string* output = parsed.find("-o");
-    if (!output || output->empty()) return fail("gallery needs -o FOLDER", kUsageError);
-    const std::string* pluginOption = parsed.find("--plugins");
     const fs::path folder =
-        pluginOption ? fs::path(*pluginOption) : programFolder().parent_path() / "plugins";
+        pluginFolder.empty() ? programFolder().parent_path() / "plugins" : fs::path(pluginFolder);
 
     std::vector<fs::path> files;
     std::error_code status;
@@ -406,7 +356,7 @@ int runGallery(const std::vector<std::string>& args) {
     if (files.empty()) return fail("no plug-ins in " + folder.string());
     std::sort(files.begin(), files.end());
 
-    const fs::path target(*output);
+    const fs::path target(output);
     fs::create_directories(target, status);
     if (status) return fail("cannot make the folder " + target.string() + ": " + status.message());
 
@@ -446,19 +396,65 @@ int main(int argc, char** argv) {
 #if defined(_WIN32)
     SetConsoleOutputCP(CP_UTF8);
 #endif
-    const std::vector<std::string> args(argv + std::min(argc, 2), argv + argc);
-    const std::string command = argc > 1 ? argv[1] : "";
-    try {
-        if (command == "info") return runInfo(args);
-        if (command == "render") return runRender(args);
-        if (command == "gallery") return runGallery(args);
-        if (command == "--help" || command == "-h" || command == "help") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-        if (!command.empty()) fail("unknown command " + command, kUsageError);
-        std::fputs(kUsage, stderr);
+    CLI::App app{"kuvhost: shows what a plug-in declares, renders a picture through it, or "
+                 "renders a gallery of every plug-in in a folder.",
+                 "kuvhost"};
+    app.require_subcommand(1);
+    app.failure_message([](const CLI::App*, const CLI::Error& error) {
+        return std::string("kuvhost: ") + error.what() + "\nRun kuvhost --help for the commands.\n";
+    });
+
+    std::string infoFile;
+    CLI::App* info = app.add_subcommand("info", "shows the plug-in's declarations");
+    info->add_option("PLUGIN", infoFile, "plug-in file")->required();
+
+    RenderCommand render;
+    CLI::App* renderApp = app.add_subcommand("render", "renders a picture through the plug-in");
+    renderApp->add_option("PLUGIN", render.pluginFile, "plug-in file")->required();
+    renderApp->add_option("-o", render.output, "PNG file to write")
+        ->type_name("OUT.png")
+        ->required()
+        ->check(fileName());
+    renderApp->add_option("--in", render.input,
+                          "source picture (PNG, JPEG, BMP, ...); default: a test picture")
+        ->type_name("PICTURE")
+        ->check(fileName());
+    addRenderOptions(*renderApp, render.render);
+
+    std::string galleryOutput, galleryPlugins;
+    CLI::App* gallery = app.add_subcommand(
+        "gallery", "renders every plug-in of the folder with its default sliders into "
+                   "FOLDER/<name>.png and FOLDER/index.html");
+    gallery->add_option("-o", galleryOutput, "folder to write")
+        ->type_name("FOLDER")
+        ->required()
+        ->check(fileName());
+    gallery->add_option("--plugins", galleryPlugins,
+                        "folder of the plug-ins; default: the plugins folder beside this "
+                        "program's folder")
+        ->type_name("FOLDER")
+        ->check(fileName());
+
+    // Without a command, or with a word that is none, the user sees what there is.
+    if (argc < 2) {
+        std::fputs(app.help().c_str(), stderr);
         return kUsageError;
+    }
+    const std::string command = argv[1];
+    const auto named = [&command](const CLI::App* sub) { return sub->get_name() == command; };
+    if (command[0] != '-' && app.get_subcommands(named).empty())
+        return fail("unknown command " + command + "; run kuvhost --help for the commands",
+                    kUsageError);
+    try {
+        try {
+            app.parse(argc, argv);
+        } catch (const CLI::ParseError& error) {
+            return app.exit(error) == 0 ? 0 : kUsageError;
+        }
+        render.sizeGiven = renderApp->count("--size") > 0;
+        if (info->parsed()) return runInfo(infoFile);
+        if (renderApp->parsed()) return runRender(render);
+        return runGallery(galleryOutput, galleryPlugins);
     } catch (const std::bad_alloc&) {
         return fail("not enough memory for a picture this large");
     } catch (const std::length_error&) {

@@ -16,17 +16,24 @@ struct PatternColour {
 // `sample(X, Y)` computes one pixel; it may read and force sliders as its pattern needs.
 template <typename Sample>
 int32_t paintPattern(const FilterParams& call, Sample&& sample) {
+    // The geometry and the pixels stay put during the call; only the sliders may change.
     const PixelGeometry& grid = *call.grid;
-    for (int32_t row = grid.firstRow; row < grid.endRow; ++row) {
-        uint8_t* pixel = call.destPixels + (row - grid.firstRow) * grid.destStride;
-        const int32_t y = grid.yCoords[row];
-        for (int32_t column = grid.firstColumn; column < grid.endColumn; ++column) {
-            const PatternColour colour = sample(grid.xCoords[column], y);
+    const int32_t* const xCoords = grid.xCoords;
+    const int32_t* const yCoords = grid.yCoords;
+    const int32_t firstColumn = grid.firstColumn, endColumn = grid.endColumn;
+    const int32_t firstRow = grid.firstRow, endRow = grid.endRow;
+    const int32_t pixelBytes = grid.destPixelBytes, stride = grid.destStride;
+    uint8_t* const dest = call.destPixels;
+    for (int32_t row = firstRow; row < endRow; ++row) {
+        uint8_t* pixel = dest + (row - firstRow) * stride;
+        const int32_t y = yCoords[row];
+        for (int32_t column = firstColumn; column < endColumn; ++column) {
+            const PatternColour colour = sample(xCoords[column], y);
             pixel[0] = static_cast<uint8_t>(colour.byte0);
             pixel[1] = static_cast<uint8_t>(colour.byte1);
             pixel[2] = static_cast<uint8_t>(colour.byte2);
-            if (grid.destPixelBytes == 4) pixel[3] = 255;
-            pixel += grid.destPixelBytes;
+            if (pixelBytes == 4) pixel[3] = 255;
+            pixel += pixelBytes;
         }
     }
     return 0;

@@ -10,6 +10,8 @@ packages=(
     cmake
     ninja-build
     libgtest-dev:i386
+    libbenchmark-dev:i386     # the speed benchmark, kuvbench
+    libcli11-dev              # command lines of kuvhost and kuvbench (header-only)
     libstb-dev                # picture files in kuvhost
     wine                      # the Windows programs under test
     wine32:i386

@@ -45,12 +45,20 @@ int32_t paint(const FilterParams& call) {
     // The scales divide by the picture's sides; a flat picture has nothing to paint.
     if (picture.width == 0 || picture.height == 0) return 0;
     const int32_t width = picture.width, height = picture.height;
-    return paintPattern(call, [=](int32_t x, int32_t y) {
+    // The terms down Y change from row to row only.
+    struct RowTerms {
+        int32_t y, lY, hY;
+    };
+    const auto rowTerms = [height](int32_t y) {
+        return RowTerms{y, scaled(y, 4000, height) / 2, scaled(y, 12000, height) / 2};
+    };
+    RowTerms row = rowTerms(call.grid->rows > 0 ? call.grid->yCoords[0] : 0);
+    return paintPattern(call, [=, &row](int32_t x, int32_t y) {
         forceSliders(context, 0, 2);
+        if (y != row.y) row = rowTerms(y);
         const int32_t mX = scaled(x, 4000, width);
         const int32_t dX = scaled(x, 12000, width);
-        const int32_t lY = scaled(y, 4000, height) / 2;
-        const int32_t hY = scaled(y, 12000, height) / 2;
+        const int32_t lY = row.lY, hY = row.hY;
         const int32_t density = slider(context, 2);
         const int32_t phase = fixedSine(wrapAdd(mX, wrapMul(density, hY) / 120)) / 12 +
                               fixedSine(wrapAdd(mX, wrapMul(density, lY) / 120)) / 12 +

@@ -40,8 +40,9 @@ int32_t blended(int32_t blend, double sine) {
 int32_t paint(const FilterParams& call) {
     const HostContext* context = call.context;
     const PictureSize picture = pictureSize(context);
-    return paintPattern(call, [context, &picture](int32_t x, int32_t y) {
-        const PolarPoint point = polarPoint(x, y, picture, SquareSum::Real);
+    AngleRun run = kNoAngleRun;
+    return paintPattern(call, [context, &picture, &run](int32_t x, int32_t y) {
+        const PolarPoint point = polarPoint(x, y, picture, run, SquareSum::Real);
         const int32_t arms = slider(context, 0) / 7;
         const double s =
             realSine(static_cast<double>(point.angle * arms) + 500.0 * point.radius) * 0.25;

@@ -56,16 +56,25 @@ int32_t paint(const FilterParams& call) {
     // The ramps divide by the picture's sides; a flat picture has nothing to paint.
     if (picture.width == 0 || picture.height == 0) return 0;
     const int32_t width = picture.width, height = picture.height;
-    return paintPattern(call, [context, width, height](int32_t x, int32_t y) {
+    // The terms down Y change from row to row only.
+    struct RowTerms {
+        int32_t y, fromBottom, rampY;
+    };
+    const auto rowTerms = [height](int32_t y) {
+        return RowTerms{y, wrapSub(height, y), wrapDiv(wrapMul(255, y), height)};
+    };
+    RowTerms row = rowTerms(call.grid->rows > 0 ? call.grid->yCoords[0] : 0);
+    return paintPattern(call, [context, width, &row, &rowTerms](int32_t x, int32_t y) {
+        if (y != row.y) row = rowTerms(y);
         const int32_t density = slider(context, 0) + 2;
         const int32_t fromRight = wrapSub(width, x);
-        const int32_t fromBottom = wrapSub(height, y);
+        const int32_t fromBottom = row.fromBottom;
         const int32_t g0 = bandColour(band(x, y, density), slider(context, 4));
         const int32_t g1 = bandColour(band(fromRight, y, density), slider(context, 5));
         const int32_t g2 = bandColour(band(fromRight, wrapSub(0, fromBottom), density),
                                       slider(context, 6));
         const int32_t rampX = wrapDiv(wrapMul(255, x), width);
-        const int32_t rampY = wrapDiv(wrapMul(255, y), height);
+        const int32_t rampY = row.rampY;
         // Formed as (−255 × X) / W, which is −rampX wherever 255 × X does not wrap to INT32_MIN.
         const int32_t fallingX = wrapDiv(wrapMul(-255, x), width);
 

@@ -37,9 +37,10 @@ int32_t paint(const FilterParams& call) {
     // The angle is folded by the longer side; a picture without a positive side has none.
     const int32_t longerSide = picture.width > picture.height ? picture.width : picture.height;
     if (longerSide <= 0) return 0;
-    return paintPattern(call, [context, &picture, longerSide](int32_t x, int32_t y) {
+    AngleRun run = kNoAngleRun;
+    return paintPattern(call, [context, &picture, longerSide, &run](int32_t x, int32_t y) {
         forceSliders(context, 0, 2);   // the harmonics divide by them
-        const PolarPoint point = polarPoint(x, y, picture);
+        const PolarPoint point = polarPoint(x, y, picture, run);
         const int32_t variation = slider(context, 3) - 10;
         const int32_t factor = fixedSineShifted(variation > 0 ? variation : 0);
         const int32_t w = factor * point.angle % longerSide;
