@@ -60,16 +60,16 @@ namespace sine_detail {
 inline constexpr std::array<int32_t, 1024> turnTable = fullTurn(quarterSineTable);
 inline constexpr std::array<double, 1024> turnTableReal = fullTurn(quarterSineTableReal);
 
+// The angle's place in the turn: its remainder by 1024, made positive.
+inline uint32_t turnStep(int32_t angle) { return static_cast<uint32_t>(angle) & 1023u; }
+
+}  // namespace sine_detail
+
 // Truncation toward zero; angles beyond 32 bits are no effect's business and read as 0.
 inline int32_t truncateAngle(double angle) {
     if (!(angle > -2147483649.0 && angle < 2147483648.0)) return 0;
     return static_cast<int32_t>(angle);
 }
-
-// The angle's place in the turn: its remainder by 1024, made positive.
-inline uint32_t turnStep(int32_t angle) { return static_cast<uint32_t>(angle) & 1023u; }
-
-}  // namespace sine_detail
 
 // Inline: the patterns take several sines a sample.
 inline int32_t fixedSine(int32_t angle) { return sine_detail::turnTable[sine_detail::turnStep(angle)]; }
@@ -80,7 +80,7 @@ inline int32_t fixedSineShifted(int32_t angle) {
 }
 
 inline double realSine(double angle) {
-    return sine_detail::turnTableReal[sine_detail::turnStep(sine_detail::truncateAngle(angle))];
+    return sine_detail::turnTableReal[sine_detail::turnStep(truncateAngle(angle))];
 }
 
 inline double realSineShifted(double angle) { return realSine(angle + 270.0); }

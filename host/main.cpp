@@ -229,6 +229,7 @@ struct RenderCommand {
     std::string output;
     std::string input;   // empty: the test picture
     bool sizeGiven = false;
+    int32_t repeat = 1;   // renders in a row in one process; the last is written
     RenderOptions render;
 };
 
@@ -246,8 +247,11 @@ int runRender(RenderCommand& command) {
     }
     PluginHandle plugin = openPluginFile(command.pluginFile, error);
     if (!plugin) return fail(error);
-    const RenderResult result = kuvhost::render(*plugin, render);
-    if (!result.error.empty()) return fail(command.pluginFile + ": " + result.error);
+    RenderResult result;
+    for (int32_t round = 0; round < command.repeat; ++round) {
+        result = kuvhost::render(*plugin, render);
+        if (!result.error.empty()) return fail(command.pluginFile + ": " + result.error);
+    }
     if (!writePng(command.output, result.picture, error)) return fail(error);
     return 0;
 }
@@ -420,6 +424,11 @@ int main(int argc, char** argv) {
         ->type_name("PICTURE")
         ->check(fileName());
     addRenderOptions(*renderApp, render.render);
+    // The random effects run on through their sequence from one render to the next.
+    renderApp->add_option("--repeat", render.repeat, "renders in a row; the last one is written")
+        ->type_name("N")
+        ->check(wholeNumber(1, 1000))
+        ->capture_default_str();
 
     std::string galleryOutput, galleryPlugins;
     CLI::App* gallery = app.add_subcommand(

@@ -37,12 +37,6 @@ using namespace kuv;
 // Where the ramp starts, in units of the steepness factor.
 constexpr double kRampDepth = 2000.0;
 
-// Truncation toward zero; wave angles beyond 32 bits, far outside any picture, read as 0.
-int32_t waveAngle(double angle) {
-    if (!(angle > -2147483649.0 && angle < 2147483648.0)) return 0;
-    return static_cast<int32_t>(angle);
-}
-
 // clampByte of the truncated ramp value, clamped before the truncation so that no value is
 // out of range for it.
 int32_t rampByte(double v) {
@@ -62,8 +56,8 @@ int32_t computeBorder(HostContext* context, PixelGeometry* grid, uint8_t* mask) 
     return maskGridLoop(*grid, mask, [&](const MaskSample& sample) -> int32_t {
         const double dx = wrapSub(sample.x, pic.left), dy = wrapSub(sample.y, pic.top);
         const int32_t d = edgeDistance(pic, sample.x, sample.y);
-        const int32_t a = waveAngle(fa * dx + fa * dy);
-        const int32_t b = waveAngle(fb * dx + fb * dy);
+        const int32_t a = truncateAngle(fa * dx + fa * dy);
+        const int32_t b = truncateAngle(fb * dx + fb * dy);
         const int32_t s = fixedSine(b) + fixedSineShifted(a);
         return rampByte(s + d * fc - kRampDepth);
     });

@@ -102,6 +102,7 @@ TEST_F(Kuvhost, RefusesBadInputWithAMessageAndWritesNothing) {
         {"render " + perserteppich + " -o out.png --in absent.png", "cannot open absent.png"},
         {"render " + perserteppich + " -o out.png --frobnicate", "not expected: --frobnicate"},
         {"render " + perserteppich + " -o out.png --step", "--step: 1 required N missing"},
+        {"render " + perserteppich + " -o out.png --repeat 0", "--repeat: 0: expected"},
         {"render " + perserteppich, "-o is required"},
         {"render " + perserteppich + " -o out.png --origin 32700,0", "16-bit"},
         {"render " + perserteppich + " -o out.png --size 32767x32767", "not enough memory"},
@@ -170,6 +171,23 @@ TEST_F(Kuvhost, RenderWritesWhatTheHostLibraryRenders) {
     options.useDefaultSliders = false;
     options.pixelBytes = 4;
     EXPECT_EQ(written.rgb, kuvhost::render(*perserteppich, options).picture.rgb);
+}
+
+TEST_F(Kuvhost, RepeatedRendersRunOnThroughTheRandomSequence) {
+    const std::string options = " --size 40x30 --sliders 200,150,100,250,90,128,170";
+    const auto renderOf = [&](const std::string& deliverable, int32_t repeat) {
+        const HostRun result = run("render " + plugin(deliverable) + " -o out.png --repeat " +
+                                   std::to_string(repeat) + options);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        kuvhost::Picture written;
+        std::string error;
+        EXPECT_TRUE(kuvhost::readPicture((folder / "work" / "out.png").string(), written, error))
+            << error;
+        return written.rgb;
+    };
+    // The smear draws afresh in every render of one process; a pattern paints alike.
+    EXPECT_NE(renderOf("wisch-wasch", 1), renderOf("wisch-wasch", 2));
+    EXPECT_EQ(renderOf("perserteppich", 1), renderOf("perserteppich", 3));
 }
 
 TEST_F(Kuvhost, RenderTakesItsSizeFromTheSourcePicture) {

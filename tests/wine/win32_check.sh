@@ -155,6 +155,7 @@ check_renders() {
         "sliders:--sliders 0,255,17,200,3,128,90"
         "tile:--tile 7"
         "mask:--mask-enabled --margin 30 --border-color 204080 --step 3"
+        "repeat:--repeat 3 --sliders 200,150,100,250,90,128,170 --size 96x64"
     )
     local render name options
     for render in "${renders[@]}"; do
