@@ -7,6 +7,7 @@
 
 #include "frame/sine.h"
 #include "frame/values.h"
+#include "patterns/small_divisor.h"
 
 namespace kuv {
 
@@ -26,10 +27,12 @@ inline int32_t sineProduct(int32_t angleX, int32_t angleY) {
     return fixedSine(angleX) * fixedSineShifted(angleY);
 }
 
-// `divisor` scales all three bands, `fullDivisor` the full one once more.
+// `divisor` scales all three bands, `fullDivisor` the full one once more. Both are slider
+// values within First .. Last, where the divisions are quick (any other divisor still works).
+template <int32_t First, int32_t Last>
 inline SineBands foldSineProduct(int32_t product, int32_t divisor, int32_t fullDivisor) {
-    const int32_t scaled = product / divisor;
-    const int32_t full = scaled / fullDivisor % 256;
+    const int32_t scaled = divideSmall<First, Last>(product, divisor);
+    const int32_t full = divideSmall<First, Last>(scaled, fullDivisor) % 256;
     const int32_t negative = -scaled / 50 % 256;
     const int32_t positive = scaled / 120 % 256;
     return {full < 0 ? -full : full, negative < 0 ? 0 : negative, positive < 0 ? 0 : positive};

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "frame/records.h"
 #include "frame/values.h"
@@ -27,12 +28,23 @@ int32_t paintPattern(const FilterParams& call, Sample&& sample) {
     for (int32_t row = firstRow; row < endRow; ++row) {
         uint8_t* pixel = dest + (row - firstRow) * stride;
         const int32_t y = yCoords[row];
+        if (pixelBytes == 4) {
+            // One store a pixel: the bytes in memory order, the fourth opaque.
+            for (int32_t column = firstColumn; column < endColumn; ++column) {
+                const PatternColour colour = sample(xCoords[column], y);
+                const uint32_t word = static_cast<uint32_t>(colour.byte0) |
+                                      static_cast<uint32_t>(colour.byte1) << 8 |
+                                      static_cast<uint32_t>(colour.byte2) << 16 | 0xFF000000u;
+                std::memcpy(pixel, &word, 4);
+                pixel += 4;
+            }
+            continue;
+        }
         for (int32_t column = firstColumn; column < endColumn; ++column) {
             const PatternColour colour = sample(xCoords[column], y);
             pixel[0] = static_cast<uint8_t>(colour.byte0);
             pixel[1] = static_cast<uint8_t>(colour.byte1);
             pixel[2] = static_cast<uint8_t>(colour.byte2);
-            if (pixelBytes == 4) pixel[3] = 255;
             pixel += pixelBytes;
         }
     }

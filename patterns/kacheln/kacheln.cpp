@@ -41,7 +41,7 @@ int32_t paint(const FilterParams& call) {
         const int32_t across = cellFrequency(slider(context, 0));
         const int32_t down = cellFrequency(slider(context, 1));
         const int32_t product = sineProduct(wrapMul(across, x), wrapMul(down, y));
-        const SineBands bands = foldSineProduct(product, across, across);
+        const SineBands bands = foldSineProduct<1, 6>(product, across, across);
         return PatternColour{applyChannelOffset(bands.full, slider(context, 4)),
                              applyChannelOffset(bands.negative, slider(context, 5)),
                              applyChannelOffset(bands.positive, slider(context, 6))};

@@ -42,7 +42,7 @@ int32_t paint(const FilterParams& call) {
         const int32_t structure = sliderFactor(slider(context, 1));
         const int32_t grain = sliderFactor(slider(context, 2));
         const int32_t product = sineProduct(wrapMul(stripes, x), y);
-        const SineBands bands = foldSineProduct(product, structure, grain);
+        const SineBands bands = foldSineProduct<4, 20>(product, structure, grain);
         // Each byte is the mean of two bands.
         return PatternColour{applyChannelOffset((bands.full + bands.positive) / 2, slider(context, 4)),
                              applyChannelOffset((bands.full + bands.negative) / 2, slider(context, 5)),
