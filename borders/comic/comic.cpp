@@ -1,6 +1,7 @@
 // Comic: the picture shows only through up to 51 round holes of random size and place,
 // seeded from a slider, so equal sliders give the same holes on every call.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "borders/mask_frame.h"
@@ -51,11 +52,35 @@ int32_t discCentre(int32_t first, int32_t end, int32_t radius) {
     return wrapAdd(wrapAdd(first, radius), wrapMul(span, kuv::rand()) / 32767);
 }
 
-// Exact in 64 bits: a sample 46,341 pixels from a centre would wrap a 32-bit sum.
-bool insideDisc(const Disc& disc, int32_t x, int32_t y) {
-    const int64_t dx = int64_t{x} - disc.cx, dy = int64_t{y} - disc.cy;
-    const uint64_t squares = static_cast<uint64_t>(dx * dx) + static_cast<uint64_t>(dy * dy);
-    return squares < static_cast<uint64_t>(disc.radiusSquared);
+// The part of a disc's row that lies inside it: x from `first` to first + span. Exact in
+// 64 bits, as a sample 46,341 pixels from a centre would wrap a 32-bit sum.
+struct DiscChord {
+    int32_t disc;
+    int64_t first;
+    uint64_t span;
+};
+
+// The largest h with h² ≤ n.
+uint64_t integerRoot(uint64_t n) {
+    uint64_t h = static_cast<uint64_t>(std::sqrt(static_cast<double>(n)));
+    while (h * h > n) --h;
+    while ((h + 1) * (h + 1) <= n) ++h;
+    return h;
+}
+
+// The chords of the discs that reach row y, in disc order; the others hold no sample of it.
+int32_t rowChords(const Disc* discs, int32_t count, int32_t y, DiscChord* chords) {
+    int32_t found = 0;
+    for (int32_t k = 0; k < count; ++k) {
+        const int64_t dy = int64_t{y} - discs[k].cy;
+        const uint64_t rowSquare = static_cast<uint64_t>(dy * dy);
+        const uint64_t radiusSquared = static_cast<uint64_t>(discs[k].radiusSquared);
+        // Inside where dx² + dy² < r², so where dx² ≤ r² − dy² − 1.
+        if (rowSquare >= radiusSquared) continue;
+        const uint64_t h = integerRoot(radiusSquared - rowSquare - 1);
+        chords[found++] = {k, int64_t{discs[k].cx} - static_cast<int64_t>(h), 2 * h};
+    }
+    return found;
 }
 
 int32_t computeBorder(HostContext* context, PixelGeometry* grid, uint8_t* mask) {
@@ -73,9 +98,15 @@ int32_t computeBorder(HostContext* context, PixelGeometry* grid, uint8_t* mask) 
         discs[k] = {cx, cy, radius * radius};
     }
 
+    DiscChord chords[kMaxDiscs];
+    int32_t chordCount = 0;
     return maskGridLoop(*grid, mask, [&](const MaskSample& sample) -> int32_t {
-        for (int32_t k = 0; k < discCount(context); ++k)
-            if (insideDisc(discs[k], sample.x, sample.y)) return kPictureShows;
+        if (sample.column == 0) chordCount = rowChords(discs, kMaxDiscs, sample.y, chords);
+        // The count as it stands at this sample; the discs beyond it are left out.
+        const int32_t count = discCount(context);
+        for (int32_t c = 0; c < chordCount && chords[c].disc < count; ++c)
+            if (static_cast<uint64_t>(sample.x - chords[c].first) <= chords[c].span)
+                return kPictureShows;
         return kBorderCovers;
     });
 }
