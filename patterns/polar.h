@@ -117,7 +117,10 @@ inline int32_t truncateRadius(double root) {
 inline int32_t radiusOf(int32_t dx, int32_t dy, SquareSum sum) {
     // Wide enough not to wrap: in 32 bits the sum would wrap more than 46,340 pixels out.
     double squares;
-    if (sum == SquareSum::Integer) {
+    // Below 2^26 both squares and their sum are exact in a double, whichever way they are
+    // formed; the conversion from 64 bits costs more than the root in the i386 build.
+    const bool small = dx > -(1 << 26) && dx < (1 << 26) && dy > -(1 << 26) && dy < (1 << 26);
+    if (sum == SquareSum::Integer && !small) {
         const int64_t wideX = dx, wideY = dy;
         squares = static_cast<double>(static_cast<uint64_t>(wideX * wideX) +
                                       static_cast<uint64_t>(wideY * wideY));
@@ -160,11 +163,20 @@ inline int32_t harmonicWave(int32_t w, int32_t radius, int32_t s0, int32_t s1, i
 }
 
 // An angular sine times a radial one: lobes crossed by rings, 0 .. 260; divisor at least 1.
-inline int32_t lobeRings(int32_t angle, int32_t radius, int32_t factor, int32_t divisor) {
-    const int32_t lobe = fixedSine(wrapAdd(wrapMul(factor, angle), 1021));
-    const int32_t ring = fixedSineShifted(wrapMul(800, radius) / divisor);
+// Its two factors apart, for callers that keep one while the other changes.
+inline int32_t lobeOf(int32_t angle, int32_t factor) {
+    return fixedSine(wrapAdd(wrapMul(factor, angle), 1021));
+}
+inline int32_t ringOf(int32_t radius, int32_t divisor) {
+    return fixedSineShifted(wrapMul(800, radius) / divisor);
+}
+inline int32_t lobeTimesRing(int32_t lobe, int32_t ring) {
     const int32_t value = lobe * ring / 4024;   // at most 1024 × 1024 before the division
     return value < 0 ? -value : value;
+}
+
+inline int32_t lobeRings(int32_t angle, int32_t radius, int32_t factor, int32_t divisor) {
+    return lobeTimesRing(lobeOf(angle, factor), ringOf(radius, divisor));
 }
 
 // The squared distance from a corner, widened by the addends and scaled, folded into
