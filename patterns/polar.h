@@ -163,20 +163,11 @@ inline int32_t harmonicWave(int32_t w, int32_t radius, int32_t s0, int32_t s1, i
 }
 
 // An angular sine times a radial one: lobes crossed by rings, 0 .. 260; divisor at least 1.
-// Its two factors apart, for callers that keep one while the other changes.
-inline int32_t lobeOf(int32_t angle, int32_t factor) {
-    return fixedSine(wrapAdd(wrapMul(factor, angle), 1021));
-}
-inline int32_t ringOf(int32_t radius, int32_t divisor) {
-    return fixedSineShifted(wrapMul(800, radius) / divisor);
-}
-inline int32_t lobeTimesRing(int32_t lobe, int32_t ring) {
+inline int32_t lobeRings(int32_t angle, int32_t radius, int32_t factor, int32_t divisor) {
+    const int32_t lobe = fixedSine(wrapAdd(wrapMul(factor, angle), 1021));
+    const int32_t ring = fixedSineShifted(wrapMul(800, radius) / divisor);
     const int32_t value = lobe * ring / 4024;   // at most 1024 × 1024 before the division
     return value < 0 ? -value : value;
-}
-
-inline int32_t lobeRings(int32_t angle, int32_t radius, int32_t factor, int32_t divisor) {
-    return lobeTimesRing(lobeOf(angle, factor), ringOf(radius, divisor));
 }
 
 // The squared distance from a corner, widened by the addends and scaled, folded into

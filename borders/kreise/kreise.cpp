@@ -29,24 +29,18 @@ namespace {
 
 using namespace kuv;
 
-struct Memo {
-    int32_t input, sliderByte, value;
-};
 
 int32_t computeBorder(HostContext* context, PixelGeometry* grid, uint8_t* mask) {
     const BorderPicture pic = borderPicture(context);
     const PictureSize picture = pictureSize(context);
     const int32_t rd = sliderShare(halfExtent(pic), slider(context, 3));
     forceSliders(context, 0, 1);   // the rings divide by S1; S0 is forced with it
-    AngleRun angles = kNoAngleRun;   // neighbours on a row mostly share angle and radius
-    // Each factor is kept while its inputs stay the same.
-    Memo lobe{-1, -1, 0}, ring{-1, -1, 0};
+    AngleRun angles = kNoAngleRun;   // neighbours on a row mostly share their angle
     return discFrame(*grid, mask, pic, rd, [&](const MaskSample& sample, int32_t) {
         const PolarPoint point = polarPoint(sample.x, sample.y, picture, angles);
-        const int32_t s0 = slider(context, 0), s1 = slider(context, 1);
-        if (lobe.input != point.angle || lobe.sliderByte != s0) lobe = {point.angle, s0, lobeOf(point.angle, s0)};
-        if (ring.input != point.radius || ring.sliderByte != s1) ring = {point.radius, s1, ringOf(point.radius, s1)};
-        return lobeTimesRing(lobe.value, ring.value) < slider(context, 2) ? kPictureShows : kBorderCovers;
+        const int32_t q =
+            lobeRings(point.angle, point.radius, slider(context, 0), slider(context, 1));
+        return q < slider(context, 2) ? kPictureShows : kBorderCovers;
     });
 }
 
