@@ -44,6 +44,44 @@ inline void cutColumn(const PixelGeometry& grid, uint8_t* mask, int32_t column, 
     }
 }
 
+// Column cuts gathered and made a batch at a time, row after row, so that the mask is written
+// along its rows rather than down its columns. Cuts only clear bytes: their order is free.
+struct ColumnCut {
+    int32_t column, top, bottom;
+};
+
+constexpr int32_t kColumnBatch = 256;
+
+struct ColumnCuts {
+    ColumnCut cuts[kColumnBatch];
+    int32_t count;
+};
+
+inline void flushColumnCuts(const PixelGeometry& grid, uint8_t* mask, ColumnCuts& batch) {
+    if (batch.count == 0) return;
+    // Rows between the lowest bottom and the highest top keep every byte of the batch.
+    int32_t highestTop = batch.cuts[0].top, lowestBottom = batch.cuts[0].bottom;
+    for (int32_t k = 1; k < batch.count; ++k) {
+        if (batch.cuts[k].top > highestTop) highestTop = batch.cuts[k].top;
+        if (batch.cuts[k].bottom < lowestBottom) lowestBottom = batch.cuts[k].bottom;
+    }
+    for (int32_t row = 0; row < grid.rows; ++row) {
+        const int32_t y = grid.yCoords[row];
+        if (y >= highestTop && y <= lowestBottom) continue;
+        uint8_t* out = mask + row * grid.columns;
+        for (int32_t k = 0; k < batch.count; ++k)
+            if (y < batch.cuts[k].top || y > batch.cuts[k].bottom) out[batch.cuts[k].column] = 0;
+    }
+    batch.count = 0;
+}
+
+// cutColumn, made with the batch; flushColumnCuts before the mask is read.
+inline void addColumnCut(const PixelGeometry& grid, uint8_t* mask, ColumnCuts& batch,
+                         int32_t column, int32_t top, int32_t bottom) {
+    batch.cuts[batch.count++] = {column, top, bottom};
+    if (batch.count == kColumnBatch) flushColumnCuts(grid, mask, batch);
+}
+
 // Border in grid row `row` left of `left` and right of `right` (both limits exclusive).
 inline void cutRow(const PixelGeometry& grid, uint8_t* mask, int32_t row, int32_t left,
                    int32_t right) {

@@ -9,12 +9,12 @@ namespace {
 thread_local uint32_t generatorState = 1;
 }  // namespace
 
-int32_t rand() {
-    generatorState = generatorState * 214013u + 2531011u;
-    return static_cast<int32_t>((generatorState >> 16) & 32767u);
-}
+int32_t rand() { return nextRandom(generatorState); }
 
 void srand(uint32_t seed) { generatorState = seed; }
+
+uint32_t takeRandomState() { return generatorState; }
+void returnRandomState(uint32_t state) { generatorState = state; }
 
 int32_t randomInRange(int32_t lo, int32_t hi) {
     const int32_t r = rand();

@@ -117,7 +117,10 @@ inline int32_t truncateRadius(double root) {
 inline int32_t radiusOf(int32_t dx, int32_t dy, SquareSum sum) {
     // Wide enough not to wrap: in 32 bits the sum would wrap more than 46,340 pixels out.
     double squares;
-    if (sum == SquareSum::Integer) {
+    // Below 2^26 both squares and their sum are exact in a double, whichever way they are
+    // formed; the conversion from 64 bits costs more than the root in the i386 build.
+    const bool small = dx > -(1 << 26) && dx < (1 << 26) && dy > -(1 << 26) && dy < (1 << 26);
+    if (sum == SquareSum::Integer && !small) {
         const int64_t wideX = dx, wideY = dy;
         squares = static_cast<double>(static_cast<uint64_t>(wideX * wideX) +
                                       static_cast<uint64_t>(wideY * wideY));

@@ -66,12 +66,15 @@ int32_t computeBorder(HostContext* context, PixelGeometry* grid, uint8_t* mask) 
     forceSlider(context, 2);
     forceSlider(context, 1);
 
+    ColumnCuts cuts;
+    cuts.count = 0;
     edgeProfilePass(pic.left, pic.right, grid->xCoords, grid->columns, [&](int32_t, int32_t column) {
         const int32_t upper = fringeDepth(context, height, 1);
         const int32_t lower = fringeDepth(context, height, 1);
         if (column == kNoSample) return;
-        cutColumn(*grid, mask, column, pic.top + base + upper, pic.bottom - base - lower);
+        addColumnCut(*grid, mask, cuts, column, pic.top + base + upper, pic.bottom - base - lower);
     });
+    flushColumnCuts(*grid, mask, cuts);
 
     // A side's fringe in a row ends at the first sample that was border already.
     edgeProfilePass(pic.top, pic.bottom, grid->yCoords, grid->rows, [&](int32_t, int32_t row) {

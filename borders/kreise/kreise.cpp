@@ -29,13 +29,15 @@ namespace {
 
 using namespace kuv;
 
+
 int32_t computeBorder(HostContext* context, PixelGeometry* grid, uint8_t* mask) {
     const BorderPicture pic = borderPicture(context);
     const PictureSize picture = pictureSize(context);
     const int32_t rd = sliderShare(halfExtent(pic), slider(context, 3));
     forceSliders(context, 0, 1);   // the rings divide by S1; S0 is forced with it
-    return discFrame(*grid, mask, pic, rd, [context, &picture](const MaskSample& sample, int32_t) {
-        const PolarPoint point = polarPoint(sample.x, sample.y, picture);
+    AngleRun angles = kNoAngleRun;   // neighbours on a row mostly share their angle
+    return discFrame(*grid, mask, pic, rd, [&](const MaskSample& sample, int32_t) {
+        const PolarPoint point = polarPoint(sample.x, sample.y, picture, angles);
         const int32_t q =
             lobeRings(point.angle, point.radius, slider(context, 0), slider(context, 1));
         return q < slider(context, 2) ? kPictureShows : kBorderCovers;

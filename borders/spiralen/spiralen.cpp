@@ -35,8 +35,9 @@ int32_t computeBorder(HostContext* context, PixelGeometry* grid, uint8_t* mask) 
     const PictureSize picture = pictureSize(context);
     const int32_t rd = sliderShare(halfExtent(pic), slider(context, 3));
     forceSlider(context, 0);   // the winding divides by it
-    return discFrame(*grid, mask, pic, rd, [context, &picture](const MaskSample& sample, int32_t) {
-        const PolarPoint point = polarPoint(sample.x, sample.y, picture);
+    AngleRun run = kNoAngleRun;   // neighbours on a row mostly share their angle
+    return discFrame(*grid, mask, pic, rd, [context, &picture, &run](const MaskSample& sample, int32_t) {
+        const PolarPoint point = polarPoint(sample.x, sample.y, picture, run);
         const int32_t arms = slider(context, 1) / 7;
         const int32_t v = fixedSine(
             wrapAdd(wrapMul(arms, point.angle), wrapMul(500, point.radius) / slider(context, 0)));

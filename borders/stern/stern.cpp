@@ -37,9 +37,10 @@ int32_t computeBorder(HostContext* context, PixelGeometry* grid, uint8_t* mask) 
     const int32_t bw = sliderShare(halfExtent(pic), slider(context, 3));
     const int32_t threshold = slider(context, 4);
     forceSliders(context, 0, 3);   // the wave divides by S0 .. S2
+    AngleRun run = kNoAngleRun;   // neighbours on a row mostly share their angle
     return bandFrame(*grid, mask, pic, bw, Rim::Fixed,
-                     [context, &picture, threshold](const MaskSample& sample, int32_t) {
-                         const PolarPoint point = polarPoint(sample.x, sample.y, picture);
+                     [context, &picture, &run, threshold](const MaskSample& sample, int32_t) {
+                         const PolarPoint point = polarPoint(sample.x, sample.y, picture, run);
                          const int32_t w =
                              harmonicWave(point.angle, point.radius, slider(context, 0),
                                           slider(context, 1), slider(context, 2));
