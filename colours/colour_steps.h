@@ -3,6 +3,7 @@
 // Header-only, so each plug-in keeps the steps inside its own filter.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "frame/pixels.h"
@@ -11,11 +12,29 @@
 
 namespace kuv {
 
+// Columns whose column runs are summed together: one pass down the rows then serves this many
+// samples, where a run of each sample alone would walk rows that share the cache's sets.
+constexpr int32_t kColumnBlock = 16;
+
+// The runs of the loop's last cross blurs. The next sample's row run, in the same row and moved
+// a little along it, only adds the pixels that enter and drops those that leave; its column
+// run is taken from the block of column runs summed over the same rows.
+struct BlurRuns {
+    int32_t row = -1;
+    int32_t first = 0, end = 0;   // grid columns first .. end - 1
+    int32_t sums[3] = {0, 0, 0};
+
+    int32_t blockRow = -1, blockCount = 0;
+    int32_t blockFirst = 0, blockEnd = 0;   // grid columns of the block
+    int32_t columnSums[kColumnBlock][3] = {};
+};
+
 // One sample as the loop hands it to an effect's formula.
 struct ColourSample {
     int32_t row, column;      // grid indices, not picture coordinates
     const uint8_t* centre;    // the source pixel of the sample
     int32_t p0, p1, p2, p3;   // p3 only meaningful for 4-byte destinations
+    BlurRuns* blurRuns = nullptr;   // the loop's running sums, if it keeps them
 };
 
 // What a formula gives back: the result bytes, and the blend base the mask mixes in.
@@ -48,11 +67,109 @@ namespace detail {
 
 // Adds bytes 0..2 of `count` pixels, `stride` apart, to the sums.
 inline void addRun(const uint8_t* pixel, int32_t count, int32_t stride, int32_t sums[3]) {
+    int32_t s0 = sums[0], s1 = sums[1], s2 = sums[2];
     for (int32_t k = 0; k < count; ++k, pixel += stride) {
-        sums[0] += pixel[0];
-        sums[1] += pixel[1];
-        sums[2] += pixel[2];
+        s0 += pixel[0];
+        s1 += pixel[1];
+        s2 += pixel[2];
     }
+    sums[0] = s0;
+    sums[1] = s1;
+    sums[2] = s2;
+}
+
+inline void dropRun(const uint8_t* pixel, int32_t count, int32_t stride, int32_t sums[3]) {
+    int32_t s0 = sums[0], s1 = sums[1], s2 = sums[2];
+    for (int32_t k = 0; k < count; ++k, pixel += stride) {
+        s0 -= pixel[0];
+        s1 -= pixel[1];
+        s2 -= pixel[2];
+    }
+    sums[0] = s0;
+    sums[1] = s1;
+    sums[2] = s2;
+}
+
+// Adds the column run of `count` samples down from (column, row) to the sums, from the loop's
+// block of column runs, summed anew when the run lies outside it. Integer sums in any order
+// give exactly what adding the run alone gives.
+inline void addColumnRun(const PixelGeometry& grid, const uint8_t* source, int32_t column,
+                         int32_t row, int32_t count, BlurRuns* runs, int32_t sums[3]) {
+    const int32_t bytes = grid.sourcePixelBytes;
+    if (!runs) {
+        addRun(source + row * grid.sourceStride + column * bytes, count, grid.sourceStride, sums);
+        return;
+    }
+    if (runs->blockRow != row || runs->blockCount != count || column < runs->blockFirst ||
+        column >= runs->blockEnd) {
+        const int32_t width = grid.columns - column < kColumnBlock ? grid.columns - column
+                                                                     : kColumnBlock;
+        runs->blockRow = row;
+        runs->blockCount = count;
+        runs->blockFirst = column;
+        runs->blockEnd = column + width;
+        int32_t(&block)[kColumnBlock][3] = runs->columnSums;
+        for (int32_t c = 0; c < width; ++c) block[c][0] = block[c][1] = block[c][2] = 0;
+        const uint8_t* line = source + row * grid.sourceStride + column * bytes;
+        for (int32_t k = 0; k < count; ++k, line += grid.sourceStride) {
+            const uint8_t* pixel = line;
+            for (int32_t c = 0; c < width; ++c, pixel += bytes) {
+                block[c][0] += pixel[0];
+                block[c][1] += pixel[1];
+                block[c][2] += pixel[2];
+            }
+        }
+    }
+    const int32_t(&own)[3] = runs->columnSums[column - runs->blockFirst];
+    sums[0] += own[0];
+    sums[1] += own[1];
+    sums[2] += own[2];
+}
+
+// Adds the row run over columns first .. end - 1 of `row` to the sums, sliding the loop's last
+// run where it can. Integer sums, so sliding gives exactly what adding anew gives.
+inline void addRowRun(const PixelGeometry& grid, const uint8_t* source, int32_t row,
+                      int32_t first, int32_t end, BlurRuns* last, int32_t sums[3]) {
+    const int32_t bytes = grid.sourcePixelBytes;
+    const uint8_t* line = source + row * grid.sourceStride;
+    if (!last) {
+        addRun(line + first * bytes, end - first, bytes, sums);
+        return;
+    }
+    const bool slides = last->row == row && first >= last->first && first <= last->end &&
+                        end >= last->end &&
+                        (first - last->first) + (end - last->end) < end - first;
+    if (slides) {
+        dropRun(line + last->first * bytes, first - last->first, bytes, last->sums);
+        addRun(line + last->end * bytes, end - last->end, bytes, last->sums);
+    } else {
+        last->sums[0] = last->sums[1] = last->sums[2] = 0;
+        addRun(line + first * bytes, end - first, bytes, last->sums);
+    }
+    last->row = row;
+    last->first = first;
+    last->end = end;
+    sums[0] += last->sums[0];
+    sums[1] += last->sums[1];
+    sums[2] += last->sums[2];
+}
+
+// floor(2^32 / n) + 1: (s x that) >> 32 is s / n whenever s x n < 2^32, as a mean of n bytes
+// (s <= 255 n) always is for these n.
+inline constexpr std::array<uint32_t, 64> kCountReciprocals = [] {
+    std::array<uint32_t, 64> table{};
+    for (uint32_t n = 2; n < table.size(); ++n)
+        table[n] = static_cast<uint32_t>((uint64_t{1} << 32) / n + 1);
+    return table;
+}();
+
+// The mean of n byte values summed to `sum`, without a division for the counts a blur has.
+inline int32_t meanOfCount(int32_t sum, int32_t n) {
+    if (n == 1) return sum;
+    if (n < static_cast<int32_t>(kCountReciprocals.size()))
+        return static_cast<int32_t>((static_cast<uint64_t>(static_cast<uint32_t>(sum)) *
+                                     kCountReciprocals[n]) >> 32);
+    return sum / n;
 }
 
 // How many of a run's `count` samples lie on the grid from `start` on. With a coordinate
@@ -84,8 +201,8 @@ inline BlurredPixel crossBlur(const PixelGeometry& grid, const uint8_t* source,
     if (left + right > 0) {
         const GridPlace first = fetchPlace(grid, j, i, -left, 0);
         const int32_t count = detail::runOnGrid(first.column, left + right, grid.columns);
-        detail::addRun(source + first.row * grid.sourceStride + first.column * grid.sourcePixelBytes,
-                       count, grid.sourcePixelBytes, sums);
+        detail::addRowRun(grid, source, first.row, first.column, first.column + count,
+                          sample.blurRuns, sums);
         n += count;
     }
 
@@ -94,11 +211,11 @@ inline BlurredPixel crossBlur(const PixelGeometry& grid, const uint8_t* source,
     if (up + down > 0) {
         const GridPlace first = fetchPlace(grid, j, i, 0, -up);
         const int32_t count = detail::runOnGrid(first.row, up + down, grid.rows);
-        detail::addRun(source + first.row * grid.sourceStride + first.column * grid.sourcePixelBytes,
-                       count, grid.sourceStride, sums);
+        detail::addColumnRun(grid, source, first.column, first.row, count, sample.blurRuns, sums);
         n += count;
     }
-    return {sums[0] / n, sums[1] / n, sums[2] / n};
+    return {detail::meanOfCount(sums[0], n), detail::meanOfCount(sums[1], n),
+            detail::meanOfCount(sums[2], n)};
 }
 
 // The cross blur with the radius that one of the effect's sliders sets.
@@ -124,12 +241,13 @@ int32_t paintColours(const FilterParams& call, Formula&& formula) {
     const bool fourBytes = grid.destPixelBytes == 4;
     // A 3-byte source has no byte 3 to carry: such pixels come out opaque.
     const bool sourceHasByte3 = grid.sourcePixelBytes >= 4;
+    BlurRuns blurRuns;
     for (int32_t i = grid.firstRow; i < grid.endRow; ++i) {
         const uint8_t* centre =
             call.sourcePixels + i * grid.sourceStride + grid.firstColumn * grid.sourcePixelBytes;
         uint8_t* dest = call.destPixels + (i - grid.firstRow) * grid.destStride;
         for (int32_t j = grid.firstColumn; j < grid.endColumn; ++j) {
-            ColourSample sample{i, j, centre, centre[0], centre[1], centre[2], 0};
+            ColourSample sample{i, j, centre, centre[0], centre[1], centre[2], 0, &blurRuns};
             if (fourBytes) sample.p3 = sourceHasByte3 ? centre[3] : 255;
             const auto out = formula(static_cast<const ColourSample&>(sample));
             const ColourResult& r = detail::colours(out);

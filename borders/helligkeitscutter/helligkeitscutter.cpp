@@ -53,11 +53,12 @@ struct CutMap {
 void cutWholeGrid(const FilterParams& call, uint8_t* cut) {
     const HostContext* context = call.context;
     const PixelGeometry& grid = *call.grid;
+    BlurRuns blurRuns;
     for (int32_t i = 0; i < grid.rows; ++i) {
         for (int32_t j = 0; j < grid.columns; ++j) {
             const uint8_t* centre =
                 call.sourcePixels + i * grid.sourceStride + j * grid.sourcePixelBytes;
-            const ColourSample sample{i, j, centre, centre[0], centre[1], centre[2], 0};
+            const ColourSample sample{i, j, centre, centre[0], centre[1], centre[2], 0, &blurRuns};
             const BlurredPixel a =
                 crossBlur(grid, call.sourcePixels, sample, blurRadius(slider(context, 3)));
             cut[i * grid.columns + j] = channelMean(a.a0, a.a1, a.a2) <= slider(context, 0) ? 255 : 0;
