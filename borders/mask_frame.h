@@ -34,11 +34,18 @@ constexpr int32_t edgeDistance(const BorderPicture& pic, int32_t x, int32_t y) {
     return d;
 }
 
-// The larger of the two half sides, each truncated first.
+// Half the picture's width and height, each truncated.
+constexpr int32_t halfWidth(const BorderPicture& pic) { return (pic.right - pic.left) / 2; }
+constexpr int32_t halfHeight(const BorderPicture& pic) { return (pic.bottom - pic.top) / 2; }
+
+// The larger of the two half sides: the extent of most edge bands and discs.
 constexpr int32_t halfExtent(const BorderPicture& pic) {
-    const int32_t halfWidth = (pic.right - pic.left) / 2;
-    const int32_t halfHeight = (pic.bottom - pic.top) / 2;
-    return halfWidth > halfHeight ? halfWidth : halfHeight;
+    return halfWidth(pic) > halfHeight(pic) ? halfWidth(pic) : halfHeight(pic);
+}
+
+// The smaller of the two half sides, which the bands that follow the shorter side take.
+constexpr int32_t shorterHalfExtent(const BorderPicture& pic) {
+    return halfWidth(pic) < halfHeight(pic) ? halfWidth(pic) : halfHeight(pic);
 }
 
 // A band width or disc radius: the slider's share of an extent, the product first.
@@ -51,8 +58,7 @@ struct CentreOffsets {
 };
 
 constexpr CentreOffsets centreOffsets(const BorderPicture& pic, int32_t x, int32_t y) {
-    return {wrapSub(wrapSub(x, pic.left), (pic.right - pic.left) / 2),
-            wrapSub(wrapSub(y, pic.top), (pic.bottom - pic.top) / 2)};
+    return {wrapSub(wrapSub(x, pic.left), halfWidth(pic)), wrapSub(wrapSub(y, pic.top), halfHeight(pic))};
 }
 
 // Strictly inside the disc of radius rd about the picture centre, in wrapping 32 bits.

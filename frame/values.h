@@ -26,6 +26,13 @@ constexpr int32_t wrapRem(int32_t a, int32_t b) { return (b == -1) ? 0 : a % b; 
 
 constexpr int32_t clampByte(int32_t v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
+// A double limited to 0.0 .. 255.0 before its truncating conversion, so that no value is out
+// of range for it.
+constexpr int32_t clampByteFromDouble(double v) {
+    if (v < 0.0) return 0;
+    return static_cast<int32_t>(v < 255.0 ? v : 255.0);
+}
+
 // 128 leaves v alone, 0 takes 256 off it, 255 adds 254.
 constexpr int32_t applyChannelOffset(int32_t v, int32_t slider) {
     return clampByte(v + 2 * slider - 256);

@@ -32,10 +32,7 @@ using namespace kuv;
 int32_t computeBorder(HostContext* context, PixelGeometry* grid, uint8_t* mask) {
     const BorderPicture pic = borderPicture(context);
     // The band follows the shorter side, unlike the other edge bands.
-    const int32_t halfWidth = (pic.right - pic.left) / 2;
-    const int32_t halfHeight = (pic.bottom - pic.top) / 2;
-    const int32_t shorterHalf = halfWidth < halfHeight ? halfWidth : halfHeight;
-    const int32_t bw = sliderShare(shorterHalf, slider(context, 0));
+    const int32_t bw = sliderShare(shorterHalfExtent(pic), slider(context, 0));
     const int32_t period = 50 * bw / (slider(context, 1) + 1);
     return bandFrame(*grid, mask, pic, bw, Rim::None, [period](const MaskSample&, int32_t d) {
         // A band too narrow for one stripe has none and shows the picture, as a period of 1

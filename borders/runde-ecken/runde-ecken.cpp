@@ -40,11 +40,9 @@ struct Corners {
 };
 
 Corners corners(const HostContext* context, const BorderPicture& pic) {
-    const int32_t halfHeight = (pic.bottom - pic.top) / 2;
-    const int32_t halfWidth = (pic.right - pic.left) / 2;
-    const int32_t border = slider(context, 2) * std::min(halfHeight, halfWidth) / 255;
-    const int32_t rx = slider(context, 0) * (halfWidth - border) / 255;
-    const int32_t ry = slider(context, 1) * (halfHeight - border) / 255;
+    const int32_t border = slider(context, 2) * shorterHalfExtent(pic) / 255;
+    const int32_t rx = slider(context, 0) * (halfWidth(pic) - border) / 255;
+    const int32_t ry = slider(context, 1) * (halfHeight(pic) - border) / 255;
     // A reversed rectangle can make a radius wider than 16 bits: its square wraps.
     return {border, rx, ry, static_cast<float>(wrapMul(rx, rx)), static_cast<float>(wrapMul(ry, ry))};
 }

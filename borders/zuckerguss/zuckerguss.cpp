@@ -37,14 +37,6 @@ using namespace kuv;
 // Where the ramp starts, in units of the steepness factor.
 constexpr double kRampDepth = 2000.0;
 
-// clampByte of the truncated ramp value, clamped before the truncation so that no value is
-// out of range for it.
-int32_t rampByte(double v) {
-    if (v < 0.0) return 0;
-    if (v > 255.0) return 255;
-    return static_cast<int32_t>(v);
-}
-
 int32_t computeBorder(HostContext* context, PixelGeometry* grid, uint8_t* mask) {
     // The factors divide by both.
     forceSlider(context, 0);
@@ -59,7 +51,7 @@ int32_t computeBorder(HostContext* context, PixelGeometry* grid, uint8_t* mask) 
         const int32_t a = truncateAngle(fa * dx + fa * dy);
         const int32_t b = truncateAngle(fb * dx + fb * dy);
         const int32_t s = fixedSine(b) + fixedSineShifted(a);
-        return rampByte(s + d * fc - kRampDepth);
+        return clampByteFromDouble(s + d * fc - kRampDepth);
     });
 }
 

@@ -56,8 +56,7 @@ int32_t rampByte(const Ramp& ramp, int32_t x, int32_t y) {
                        static_cast<double>(across) * ramp.slopeX) +
                       static_cast<double>(wrapAdd(down, 1)) * ramp.slopeY) +
                      static_cast<double>(down) * ramp.slopeY;
-    if (v < 0.0) return 0;
-    return static_cast<int32_t>(v < 255.0 ? v : 255.0);
+    return clampByteFromDouble(v);
 }
 
 int32_t paint(const FilterParams& call) {
