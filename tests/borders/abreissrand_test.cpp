@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "frame/random.h"
-#include "tests/support/border_checks.h"
+#include "tests/support/band_checks.h"
 
 using namespace kuvtest;
 

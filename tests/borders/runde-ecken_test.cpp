@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/border_checks.h"
+#include "tests/support/band_checks.h"
 
 using namespace kuvtest;
 

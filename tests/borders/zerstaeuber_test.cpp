@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "frame/random.h"
-#include "tests/support/border_checks.h"
+#include "tests/support/band_checks.h"
 
 using namespace kuvtest;
 

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "tests/support/border_checks.h"
+#include "tests/support/band_checks.h"
 
 using namespace kuvtest;
 

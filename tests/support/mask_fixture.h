@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -19,6 +20,10 @@ struct MaskResult {
 
     uint8_t at(int32_t row, int32_t column) const { return mask[row * columns + column]; }
 };
+
+inline size_t countBytes(const MaskResult& result, uint8_t value) {
+    return size_t(std::count(result.mask.begin(), result.mask.end(), value));
+}
 
 inline constexpr uint8_t kMaskGuard = 0x5A;
 inline constexpr size_t kMaskGuardBytes = 16;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "tests/support/band_checks.h"
 #include "tests/support/mask_fixture.h"
 #include "tests/support/stamp_reference.h"
 
@@ -56,10 +57,7 @@ inline void expectStampedDeclarations(const kuvhost::Plugin& plugin, const char*
                                    "Schattenst\xe4rke", "Schattentiefe"};
     kuvtest::ExpectedDeclarations expected{name, 1664, 30, 0, {}};
     for (int k = 0; k < 7; ++k) expected.sliders[k] = {labels[k], 1, defaults[k]};
-    kuvtest::expectDeclarations(plugin, expected);
-    EXPECT_EQ(plugin.call.partSize(nullptr), 0);
-    EXPECT_EQ(plugin.call.startSrcRect(nullptr), 0);
-    EXPECT_EQ(plugin.call.filter(nullptr), 0);
+    kuvtest::expectMaskBorderDeclarations(plugin, expected);
 }
 
 }  // namespace stampref
