@@ -20,17 +20,44 @@ const char* const kExportNames[21] = {
 const int32_t kExportArgumentBytes[21] = {0, 0, 12, 4, 4, 4, 4, 4, 4, 4, 4,
                                           4, 4, 4,  4, 4, 4, 4, 8, 4, 4};
 
+#if defined(_WIN32)
+std::string systemMessage(unsigned long code) {
+    char text[512] = {};
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+                   text, sizeof text, nullptr);
+    std::string message = text[0] ? text : "error " + std::to_string(code);
+    while (!message.empty() && std::strchr("\r\n. ", message.back())) message.pop_back();
+    return message;
+}
+#endif
+
 namespace {
 
 #if defined(_WIN32)
 void* openModule(const std::string& path, std::string& error) {
     HMODULE module = LoadLibraryA(path.c_str());
-    if (!module) error = "cannot load " + path + " (error " + std::to_string(GetLastError()) + ")";
+    if (!module) {
+        const DWORD code = GetLastError();
+        error = "cannot load " + path + ": " + systemMessage(code) + " (error " +
+                std::to_string(code) + ")";
+    }
     return reinterpret_cast<void*>(module);
 }
-void* findExport(void* module, int ordinal) {
-    return reinterpret_cast<void*>(
-        GetProcAddress(static_cast<HMODULE>(module), MAKEINTRESOURCEA(ordinal)));
+// The host calls by ordinal, but any library has ordinals: a plug-in is one whose 21 names
+// are all there and each is the function its ordinal gives.
+void* findExport(void* module, int ordinal, const std::string& path, std::string& error) {
+    const auto handle = static_cast<HMODULE>(module);
+    const char* name = kExportNames[ordinal - 1];
+    const FARPROC byName = GetProcAddress(handle, name);
+    if (!byName) {
+        error = path + " is no plug-in: it lacks " + name;
+        return nullptr;
+    }
+    if (GetProcAddress(handle, MAKEINTRESOURCEA(ordinal)) != byName) {
+        error = path + " is no plug-in: " + name + " is not its ordinal " + std::to_string(ordinal);
+        return nullptr;
+    }
+    return reinterpret_cast<void*>(byName);
 }
 void closeModule(void* module) { FreeLibrary(static_cast<HMODULE>(module)); }
 #else
@@ -41,7 +68,11 @@ void* openModule(const std::string& path, std::string& error) {
     if (!module) error = "cannot load " + path + ": " + dlerror();
     return module;
 }
-void* findExport(void* module, int ordinal) { return dlsym(module, kExportNames[ordinal - 1]); }
+void* findExport(void* module, int ordinal, const std::string& path, std::string& error) {
+    void* function = dlsym(module, kExportNames[ordinal - 1]);
+    if (!function) error = path + " is no plug-in: it lacks " + kExportNames[ordinal - 1];
+    return function;
+}
 void closeModule(void* module) { dlclose(module); }
 #endif
 
@@ -53,9 +84,8 @@ std::unique_ptr<Plugin> openPlugin(const std::string& path, std::string& error) 
     plugin->module = openModule(path, error);
     if (!plugin->module) return nullptr;
     for (int ordinal = 1; ordinal <= 21; ++ordinal) {
-        void* function = findExport(plugin->module, ordinal);
+        void* function = findExport(plugin->module, ordinal, path, error);
         if (!function) {
-            error = path + " is no plug-in: it lacks " + kExportNames[ordinal - 1];
             closeModule(plugin->module);
             return nullptr;
         }
@@ -320,8 +350,9 @@ RenderResult render(const Plugin& plugin, const RenderOptions& options) {
         copyRange(grid, out);
         result.parts = 1;
     } else {
-        // Every part must move on; a walk longer than one part per sample has gone astray.
-        const int64_t partLimit = int64_t(columns) * rows + 2;
+        // Parts are cut in picture pixels, and a coarse grid has fewer samples than parts;
+        // a walk longer than one part per pixel has gone astray.
+        const int64_t partLimit = int64_t(options.width) * options.height + 2;
         bool more = true;
         while (more) {
             const Rect16 part = records.settings().partRect;

@@ -58,10 +58,16 @@ struct Plugin {
     void* exports[21]{};   // the same functions, in ordinal order
 };
 
-// Loads the library and resolves its 21 exports (by ordinal on Windows, by name on Linux).
-// On failure returns nullptr and says why in `error`.
+// Loads the library and resolves its 21 exports by name; on Windows each name must also be
+// the function of its ordinal, which is how the host calls it. A library without them is
+// refused before any of its functions is called. On failure returns nullptr and says why in
+// `error`.
 std::unique_ptr<Plugin> openPlugin(const std::string& path, std::string& error);
 void closePlugin(Plugin& plugin);
+#if defined(_WIN32)
+// The system's text for an error code of GetLastError.
+std::string systemMessage(unsigned long code);
+#endif
 struct PluginCloser {
     void operator()(Plugin* plugin) const;
 };

@@ -106,6 +106,30 @@ CLI::Validator fileName() {
     return valueCheck("a file name", [](const std::string& text) { return !text.empty(); });
 }
 
+std::string lowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+CLI::Validator pngFileName() {
+    return valueCheck("a file name ending in .png", [](const std::string& text) {
+        return lowerCase(fs::path(text).extension().string()) == ".png";
+    });
+}
+
+// CLI11 lets a flag take a value (--flag=2); ours take none. Returns the first such
+// argument of the command, or nothing.
+std::string flagGivenAValue(const CLI::App& command, int argc, char** argv) {
+    for (const CLI::Option* option : command.get_options()) {
+        if (option->get_expected_max() != 0) continue;
+        for (const std::string& name : option->get_lnames())
+            for (int k = 2; k < argc && std::string_view(argv[k]) != "--"; ++k)
+                if (std::string_view(argv[k]).rfind("--" + name + "=", 0) == 0) return argv[k];
+    }
+    return {};
+}
+
 // The render options, read into `render` as CLI11 checks them.
 void addRenderOptions(CLI::App& command, RenderOptions& render) {
     command.add_option("--size")
@@ -167,8 +191,13 @@ void addRenderOptions(CLI::App& command, RenderOptions& render) {
 
 PluginHandle openPluginFile(const std::string& path, std::string& error) {
     std::error_code status;
-    if (!fs::is_regular_file(path, status)) {
-        error = path + ": no such file";
+    const fs::file_status file = fs::status(path, status);
+    if (file.type() == fs::file_type::directory) {
+        error = path + " is a folder, not a plug-in file";
+        return nullptr;
+    }
+    if (file.type() != fs::file_type::regular) {
+        error = path + (fs::exists(file) ? ": not a regular file" : ": no such file");
         return nullptr;
     }
     return loadPlugin(path, error);
@@ -273,8 +302,7 @@ fs::path programFolder() {
 bool isPluginFile(const fs::path& file) {
     std::string extension = file.extension().string();
 #if defined(_WIN32)
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    extension = lowerCase(extension);
 #else
     if (file.filename() == kKernelStandIn) return false;
 #endif
@@ -346,7 +374,13 @@ std::string galleryPage(std::vector<GalleryEntry> entries) {
     return page;
 }
 
-// An empty plug-in folder stands for the plugins folder beside the program's folder.
+std::string countOf(size_t count, const char* singular, const char* plural) {
+    return std::to_string(count) + " " + (count == 1 ? singular : plural);
+}
+
+// An empty plug-in folder stands for the plugins folder beside the program's folder. Every
+// plug-in is rendered before anything is written, and the folder is written all or nothing:
+// one plug-in that fails leaves it as it was.
 int runGallery(const std::string& output, const std::string& pluginFolder) {
     std::string error;
     const fs::path folder =
@@ -360,12 +394,9 @@ int runGallery(const std::string& output, const std::string& pluginFolder) {
     if (files.empty()) return fail("no plug-ins in " + folder.string());
     std::sort(files.begin(), files.end());
 
-    const fs::path target(output);
-    fs::create_directories(target, status);
-    if (status) return fail("cannot make the folder " + target.string() + ": " + status.message());
-
     std::vector<GalleryEntry> entries;
-    int failures = 0;
+    std::vector<NamedFile> pictures;
+    size_t failures = 0;
     for (const fs::path& file : files) {
         PluginHandle plugin = loadPlugin(file.string(), error);
         if (!plugin) {
@@ -374,24 +405,32 @@ int runGallery(const std::string& output, const std::string& pluginFolder) {
             continue;
         }
         const RenderResult result = render(*plugin, RenderOptions{});
-        const std::string picture = file.stem().string() + ".png";
         if (!result.error.empty()) {
             ++failures;
             fail(file.string() + ": " + result.error);
-        } else if (!writePng((target / picture).string(), result.picture, error)) {
-            ++failures;
-            fail(error);
-        } else {
-            entries.push_back({windows1252ToUtf8(readDeclarations(*plugin).name), picture,
-                               result.picture.width, result.picture.height});
+            continue;
         }
+        const std::string picture = file.stem().string() + ".png";
+        std::vector<uint8_t> png = encodePng(result.picture);
+        if (png.empty()) {
+            ++failures;
+            fail("cannot encode " + picture + " as PNG");
+            continue;
+        }
+        pictures.push_back({picture, std::move(png)});
+        entries.push_back({windows1252ToUtf8(readDeclarations(*plugin).name), picture,
+                           result.picture.width, result.picture.height});
     }
+    if (failures)
+        return fail("no gallery written: " + countOf(failures, "plug-in", "plug-ins") + " of " +
+                    std::to_string(files.size()) + " failed");
+
     const std::string page = galleryPage(entries);
-    if (!writeFileAtomically((target / "index.html").string(),
-                             std::vector<uint8_t>(page.begin(), page.end()), error))
-        return fail(error);
-    std::printf("%zu plug-ins rendered into %s\n", entries.size(), target.string().c_str());
-    return failures ? kFailure : 0;
+    pictures.push_back({"index.html", std::vector<uint8_t>(page.begin(), page.end())});
+    if (!writeFilesAllOrNothing(output, pictures, error)) return fail(error);
+    std::printf("%s rendered into %s\n", countOf(entries.size(), "plug-in", "plug-ins").c_str(),
+                output.c_str());
+    return 0;
 }
 
 }  // namespace
@@ -404,8 +443,16 @@ int main(int argc, char** argv) {
                  "renders a gallery of every plug-in in a folder.",
                  "kuvhost"};
     app.require_subcommand(1);
-    app.failure_message([](const CLI::App*, const CLI::Error& error) {
-        return std::string("kuvhost: ") + error.what() + "\nRun kuvhost --help for the commands.\n";
+    // A path such as /tmp/x.dll is a plug-in, not an option, also on Windows; the
+    // commands take this from the app when they are added.
+    app.allow_windows_style_options(false);
+    app.footer("Run kuvhost COMMAND --help for the options of each command.");
+    app.failure_message([](const CLI::App* top, const CLI::Error& error) {
+        const auto given = top->get_subcommands();
+        const std::string pointer =
+            given.empty() ? "Run kuvhost --help for the commands."
+                          : "Run kuvhost " + given.front()->get_name() + " --help for its options.";
+        return std::string("kuvhost: ") + error.what() + "\n" + pointer + "\n";
     });
 
     std::string infoFile;
@@ -418,7 +465,7 @@ int main(int argc, char** argv) {
     renderApp->add_option("-o", render.output, "PNG file to write")
         ->type_name("OUT.png")
         ->required()
-        ->check(fileName());
+        ->check(pngFileName());
     renderApp->add_option("--in", render.input,
                           "source picture (PNG, JPEG, BMP, ...); default: a test picture")
         ->type_name("PICTURE")
@@ -454,6 +501,13 @@ int main(int argc, char** argv) {
     if (command[0] != '-' && app.get_subcommands(named).empty())
         return fail("unknown command " + command + "; run kuvhost --help for the commands",
                     kUsageError);
+    for (const CLI::App* sub : app.get_subcommands(named)) {
+        const std::string given = flagGivenAValue(*sub, argc, argv);
+        if (!given.empty())
+            return fail(given + ": " + given.substr(0, given.find('=')) + " takes no value\n" +
+                            "Run kuvhost " + command + " --help for its options.",
+                        kUsageError);
+    }
     try {
         try {
             app.parse(argc, argv);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -34,6 +35,8 @@
 
 namespace kuvhost {
 
+namespace fs = std::filesystem;
+
 namespace {
 
 bool readFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
@@ -62,12 +65,34 @@ std::string temporaryBeside(const std::string& path) {
     return path + ".tmp" + std::to_string(process);
 }
 
+// The system's reason for the last failed call.
+std::string lastFailure() {
+#if defined(_WIN32)
+    return systemMessage(GetLastError());
+#else
+    return std::strerror(errno);
+#endif
+}
+
 bool replaceFile(const std::string& from, const std::string& to) {
 #if defined(_WIN32)
     return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
 #else
     return std::rename(from.c_str(), to.c_str()) == 0;
 #endif
+}
+
+// The file that `path` names once its symbolic links are followed; the path itself where it
+// is none. A chain too long (or a loop) is left to the write to fail on.
+std::string linkTarget(const std::string& path) {
+    fs::path file(path);
+    std::error_code status;
+    for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(file, status)); ++hops) {
+        const fs::path target = fs::read_symlink(file, status);
+        if (status) break;
+        file = target.is_absolute() ? target : file.parent_path() / target;
+    }
+    return file.string();
 }
 
 void appendBytes(void* context, void* data, int size) {
@@ -108,17 +133,80 @@ std::vector<uint8_t> encodePng(const Picture& picture) {
 
 bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes,
                          std::string& error) {
-    const std::string temporary = temporaryBeside(path);
+    const std::string target = linkTarget(path);
+    const std::string temporary = temporaryBeside(target);
     std::FILE* file = std::fopen(temporary.c_str(), "wb");
     if (!file) {
         error = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
+    errno = 0;
     bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     written = std::fclose(file) == 0 && written;
-    if (!written || !replaceFile(temporary, path)) {
-        error = "cannot write " + path;
+    if (!written) {
+        error = "cannot write " + path + ": " + std::strerror(errno ? errno : EIO);
         std::remove(temporary.c_str());
+        return false;
+    }
+    if (!replaceFile(temporary, target)) {
+        error = "cannot write " + path + ": " + lastFailure();
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool writeFilesAllOrNothing(const std::string& folder, const std::vector<NamedFile>& files,
+                            std::string& error) {
+    // The folders this call makes, outermost first, so that a failure can take them back.
+    std::vector<fs::path> made;
+    std::error_code status;
+    for (fs::path missing = fs::absolute(folder, status); !missing.empty() && !fs::exists(missing, status);
+         missing = missing.parent_path()) {
+        made.insert(made.begin(), missing);
+        if (missing == missing.parent_path()) break;
+    }
+    const auto takeBackFolders = [&made] {
+        std::error_code ignored;
+        for (auto it = made.rbegin(); it != made.rend(); ++it) fs::remove(*it, ignored);
+    };
+    fs::create_directories(folder, status);
+    if (status || !fs::is_directory(folder)) {
+        error = "cannot make the folder " + folder + ": " +
+                (status ? status.message() : std::string("it is a file"));
+        takeBackFolders();
+        return false;
+    }
+
+    // The files that are there now, to be put back if a later one cannot be written.
+    struct Previous {
+        std::string path;
+        bool existed;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<Previous> previous;
+    for (const NamedFile& file : files) {
+        Previous before{(fs::path(folder) / file.name).string(), false, {}};
+        if (fs::exists(before.path, status)) {
+            before.existed = true;
+            if (fs::is_regular_file(before.path, status) &&
+                !readFile(before.path, before.bytes, error)) {
+                takeBackFolders();
+                return false;
+            }
+        }
+        previous.push_back(std::move(before));
+    }
+    for (size_t k = 0; k < files.size(); ++k) {
+        if (writeFileAtomically(previous[k].path, files[k].bytes, error)) continue;
+        std::string ignored;
+        for (size_t j = 0; j < k; ++j) {
+            if (previous[j].existed)
+                writeFileAtomically(previous[j].path, previous[j].bytes, ignored);
+            else
+                std::remove(previous[j].path.c_str());
+        }
+        takeBackFolders();
         return false;
     }
     return true;

@@ -18,6 +18,11 @@ struct MoveableBlock {
     int32_t lockCount;
 };
 
+// Windows hands out a block without GMEM_ZEROINIT as it finds it. Ours is filled with a byte
+// that is neither 0 nor 255, the values plug-ins store as cut and mask bytes, so that reading
+// a byte nobody wrote changes the result in every build, not only under the sanitizers.
+constexpr unsigned char kUnwrittenByte = 0xA5;
+
 std::mutex blocksGuard;
 std::set<const void*>& moveableBlocks() {
     static std::set<const void*> blocks;
@@ -63,6 +68,7 @@ HGLOBAL WINAPI GlobalAlloc(UINT flags, SIZE_T bytes) {
     const SIZE_T size = bytes ? bytes : 1;
     void* data = (flags & GMEM_ZEROINIT) ? std::calloc(1, size) : std::malloc(size);
     if (!data) return nullptr;
+    if (!(flags & GMEM_ZEROINIT)) std::memset(data, kUnwrittenByte, size);
     if (!(flags & GMEM_MOVEABLE)) {
         countBlocks(1);
         return data;

@@ -20,23 +20,29 @@ struct Walk {
     int32_t depth, step = -1;
 };
 
-void turn(Walk& walk, int32_t s1, int32_t s2, int32_t divisor) {
+// A draw equal to the turning value steps down; `drawsAtThreshold` counts such draws.
+void turn(Walk& walk, int32_t s1, int32_t s2, int32_t divisor, int32_t& drawsAtThreshold) {
     if (std::abs(walk.depth) < s1 * s2 / 510 && kuv::rand() >= 10922) return;
-    walk.step = (walk.depth + s2 / 2) * 32767 / divisor < kuv::rand() ? 1 : -1;
+    const int32_t threshold = (walk.depth + s2 / 2) * 32767 / divisor;
+    const int32_t draw = kuv::rand();
+    drawsAtThreshold += draw == threshold;
+    walk.step = threshold < draw ? 1 : -1;
 }
 
 // `sliders` as forced: S1 and S2 at least 1.
 std::vector<uint8_t> predictedMask(Rect p, const Sliders& sliders, const std::vector<int32_t>& xs,
-                                   const std::vector<int32_t>& ys) {
+                                   const std::vector<int32_t>& ys,
+                                   int32_t* drawsAtThreshold = nullptr) {
     const int32_t s0 = sliders[0], s1 = sliders[1], s2 = sliders[2];
     std::vector<uint8_t> mask(xs.size() * ys.size(), 255);
+    int32_t tiedDraws = 0;
     // Two opposite sides walk a pixel first … end − 1 at a time; `cut(pixel, near, far)`.
     const auto pass = [&](int32_t first, int32_t end, int32_t nearDivisor, auto&& cut) {
         Walk near{s0 * kuv::rand() / 32767};
         Walk far{s0 * kuv::rand() / 32767};
         for (int32_t pixel = first; pixel < end; ++pixel) {
-            turn(near, s1, s2, nearDivisor);
-            turn(far, s1, s2, s2);
+            turn(near, s1, s2, nearDivisor, tiedDraws);
+            turn(far, s1, s2, s2, tiedDraws);
             near.depth += near.step;
             far.depth += far.step;
             cut(pixel, s0 + near.depth, s0 + far.depth);
@@ -53,6 +59,7 @@ std::vector<uint8_t> predictedMask(Rect p, const Sliders& sliders, const std::ve
             for (size_t column = 0; column < xs.size() && ys[row] == y; ++column)
                 if (xs[column] < p.left + near || xs[column] > p.right - far) mask[row * xs.size() + column] = 0;
     });
+    if (drawsAtThreshold) *drawsAtThreshold = tiedDraws;
     return mask;
 }
 
@@ -73,22 +80,34 @@ TEST_F(Abreissrand, Declarations) {
 TEST_F(Abreissrand, WalksFollowTheSeed) {
     ASSERT_TRUE(plugin);
     const Rect picture{-40, 15, 260, 215};
-    const Sliders cases[] = {
-        kDefaults,
-        // The top side balances where the others do.
-        {30, 100, 100, 7, 0, 0, 0},
-        // No calm band: a turn is drawn at every step.
-        {64, 1, 192, 200, 0, 0, 0},
-        {0, 255, 255, 0, 0, 0, 0},
-        {255, 40, 10, 255, 0, 0, 0},
+    struct WalkCase {
+        Sliders sliders;
+        int32_t drawsAtThreshold;   // turns whose draw equals the turning value q
     };
-    for (const Sliders& sliders : cases) {
+    const WalkCase cases[] = {
+        {kDefaults, 0},
+        // The top side balances where the others do.
+        {{30, 100, 100, 7, 0, 0, 0}, 0},
+        // No calm band: a turn is drawn at every step.
+        {{64, 1, 192, 200, 0, 0, 0}, 0},
+        {{0, 255, 255, 0, 0, 0, 0}, 0},
+        {{255, 40, 10, 255, 0, 0, 0}, 0},
+        // A draw equal to q = (a + S2 / 2) × 32767 / D steps down, since only q < r steps up.
+        // Seed 0 draws it on the top side at X = 36 (a = −20, D = S1: 76 × 32767 / 128 = 19455);
+        // seed 38 on the right side at Y = 45 (a = 18, D = S2: 114 × 32767 / 192 = 19455),
+        // under the top border, but the walk it turns shows in the rows below.
+        {{64, 128, 192, 0, 42, 128, 192}, 1},
+        {{64, 128, 192, 38, 42, 128, 192}, 1},
+    };
+    for (const auto& [sliders, drawsAtThreshold] : cases) {
         SCOPED_TRACE(testing::Message() << "S0 " << int(sliders[0]) << " S1 " << int(sliders[1])
                                         << " S2 " << int(sliders[2]) << " S3 " << int(sliders[3]));
         const std::vector<int32_t> xs = kuvhost::coordinateRun(picture.left, picture.right, 1);
         const std::vector<int32_t> ys = kuvhost::coordinateRun(picture.top, picture.bottom, 1);
         const MaskResult result = computeMask(*plugin, picture, sliders, xs, ys);
-        EXPECT_EQ(result.mask, predictedMask(picture, sliders, xs, ys));
+        int32_t tiedDraws = 0;
+        EXPECT_EQ(result.mask, predictedMask(picture, sliders, xs, ys, &tiedDraws));
+        EXPECT_EQ(tiedDraws, drawsAtThreshold);
         EXPECT_GT(countBytes(result, 0), 0u);
         EXPECT_EQ(result.sliders, sliders) << "no slider was 0";
     }

@@ -216,6 +216,68 @@ TEST_F(Helligkeitscutter, ReliefTruncatesEachWeightedSum) {
     }
 }
 
+TEST_F(Helligkeitscutter, ReliefAtTheLastRowAndColumnReadsThemForItsFarNeighbours) {
+    ASSERT_TRUE(plugin);
+    // A staircase with a gap in the last row and one in the last column, so that the
+    // neighbours clamped into them are not all alike. Dark 100 cuts 255, bright 160 cuts 0;
+    // S5 = 75 makes each weighted sum count a twentieth, and no relief reaches the clamp.
+    // The kernel stand-in fills the cut map's block with a byte that is neither 0 nor 255
+    // before the call, so a cut byte read before or without being written shows here.
+    const std::vector<std::string> picture{
+        ".......#",
+        "......##",
+        ".....###",
+        "....###.",
+        "...#####",
+        "..###.##",
+    };
+    constexpr Pixel kMid{100, 100, 100, 77};
+    constexpr Pixel kLight{160, 160, 160, 77};
+    struct Case {
+        int32_t keepValue;
+        std::vector<std::string> sides;
+        std::vector<std::vector<uint8_t>> kept;   // byte 0 of each kept sample, row by row
+    };
+    const Case cases[] = {
+        // (5, 7): P = 7 × 255 from the corner itself gives 89, Q = 6 × 255 gives 76: 113.
+        // (5, 4): P = 4 × 0 + 2 × 255 + 255 along the last row gives 38, Q = 1020 gives 51: 87.
+        // (2, 7): P = 4 × 0 + 2 × 255 + 255 down the last column gives 38, Q 51: 87.
+        // (3, 6): P reads (4, 7), then (5, 7) twice: 89, Q 51: 138.
+        {255,
+         {"BBBBBBBK", "BBBBBBKK", "BBBBBKKK", "BBBBKKKS", "BBBKKKKK", "BBKKKSKK"},
+         {{189}, {163, 163}, {189, 138, 87}, {189, 189, 138}, {163, 138, 138, 138, 113},
+          {189, 163, 87, 113, 113}}},
+        // Kept at 0 the relief is subtracted. (3, 7): P = 1785 gives 89, Q = 1020 gives 51:
+        // 160 − 38 = 122. (5, 5): P = 4 × 255 + 2 × 255 + 255 from (5, 6) and (5, 7) gives
+        // 89, Q = 1020 gives 51: 122. (5, 1): P = 1020 + 510 + 0 gives 76, Q 0: 84.
+        {0,
+         {"KKKKKKKS", "KKKKKKSS", "KKKKKSSB", "KKKKSSBK", "KKKSSBBB", "KKSSBKBB"},
+         {{148, 148, 148, 122, 122, 71, 71}, {148, 160, 122, 122, 71, 97}, {148, 135, 122, 71, 71},
+          {122, 135, 71, 97, 122}, {122, 84, 71}, {122, 84, 122}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("keepValue " + std::to_string(c.keepValue));
+        kuvhost::SampleGrid grid = drawnGrid(picture);
+        for (int32_t row = 0; row < 6; ++row)
+            for (int32_t column = 0; column < 8; ++column)
+                setSourcePixel(grid, row, column, picture[row][column] == '#' ? kMid : kLight);
+        Cut cut;
+        cut.keepValue = c.keepValue;
+        ASSERT_EQ(runCut(*plugin, grid, cut).returned, 0);
+        EXPECT_EQ(sides(grid), c.sides);
+        for (int32_t row = 0; row < 6; ++row) {
+            std::vector<uint8_t> kept;
+            for (int32_t column = 0; column < 8; ++column) {
+                if (c.sides[row][column] != 'K') continue;
+                const Pixel p = destPixelOf(grid, row, column);
+                EXPECT_TRUE(p[0] == p[1] && p[1] == p[2] && p[3] == 77) << row << ", " << column;
+                kept.push_back(p[0]);
+            }
+            EXPECT_EQ(kept, c.kept[row]) << "row " << row;
+        }
+    }
+}
+
 TEST_F(Helligkeitscutter, ShadowColourDarkensTheBorderColourInDoubles) {
     ASSERT_TRUE(plugin);
     struct Case {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -79,6 +81,94 @@ TEST_F(SteppingTest, AnEmptyPictureStillGetsAFirstPart) {
     EXPECT_EQ(tileNextSource(context()), 0);
     EXPECT_EQ(stripStartSource(context()), 1);
     EXPECT_EQ(stripNextSource(context()), 0);
+}
+
+TEST_F(SteppingTest, EmptyAndReversedPicturesGetTheTilesThePlacementGives) {
+    // Every rectangle, index and answer a call leaves in the records. Before each call the
+    // fields it must write are set to a value no placement below gives, and those it must
+    // leave alone to another, so that a call that skips its writes on an empty picture shows.
+    constexpr int16_t kStale = 0x5a5a;
+    constexpr Rect16 kStaleRect{kStale, kStale, kStale, kStale};
+    constexpr int16_t kKept = 0x3c3c;
+    struct Step {
+        Part part;
+        int32_t answer;
+    };
+    struct Case {
+        const char* what;
+        int32_t left, top, right, bottom;
+        int32_t tileSize;
+        std::vector<Step> steps;   // the start's part, then each next call's
+    };
+    const Case cases[] = {
+        {"empty at the origin: left and top clamp to -1", 0, 0, 0, 0, 64,
+         {{{-1, -1, 0, 0}, 1}, {{-1, -1, 0, 0}, 0}}},
+        // Left 50 clamps to right - 1 = 9, not up to the picture's left.
+        {"columns reversed", 50, 0, 10, 30, 64,
+         {{{0, 9, 30, 10}, 1}, {{29, 9, 30, 10}, 0}}},
+        // The clamped top 9 lies above bottom 10, so the row of tiles goes on to the right
+        // and only the next row's unclamped top 10 ends the walk.
+        {"rows reversed", 0, 40, 100, 10, 64,
+         {{{9, 0, 10, 64}, 1}, {{9, 64, 10, 100}, 1}, {{9, 0, 10, 64}, 0}}},
+        // right - 1 and bottom - 1 are -32769 in 32 bits, stored as 32767; a minimum taken
+        // in 16 bits would keep left and top at 0.
+        {"right and bottom at -32768", 0, 0, -32768, -32768, 64,
+         {{{32767, 32767, -32768, -32768}, 1}, {{32767, 32767, -32768, -32768}, 0}}},
+        // 32767 + 64 is cut to 32767 in 32 bits; a sum in 16 bits would give -32705.
+        {"empty at 32767", 32767, 32767, 32767, 32767, 64,
+         {{{32766, 32766, 32767, 32767}, 1}, {{32766, 32766, 32767, 32767}, 0}}},
+        // The far edges wrap: 50 + (2^31 - 1) stores 49 and 30 + (2^31 - 1) stores 29. They are
+        // taken from the unclamped left and top; the clamped left 9 would store 8.
+        {"columns reversed, tile size 2^31 - 1", 50, 0, 10, 30, INT32_MAX,
+         {{{0, 9, 30, 49}, 1}, {{29, 9, 29, 49}, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kuvhost::HostRecords host;
+        host.setPicture(c.left, c.top, c.right, c.bottom);
+        host.settings().tileSize = c.tileSize;
+        host.state().rangeCount = 5;
+        HostContext* hostContext = &host.context();
+        EffectState& hostState = host.state();
+        EffectSettings& hostSettings = host.settings();
+
+        const auto staleRectangles = [&] {
+            hostSettings.partSourceRect = kStaleRect;
+            hostState.workRect = kStaleRect;
+            hostState.sourceRect = kStaleRect;
+            hostState.destRect = kStaleRect;
+        };
+        const auto expectPlaced = [&](const Step& step, int32_t answer, size_t index) {
+            SCOPED_TRACE("part " + std::to_string(index));
+            EXPECT_EQ(answer, step.answer);
+            EXPECT_EQ(asPart(hostSettings.partRect), step.part);
+            EXPECT_EQ(asPart(hostSettings.partSourceRect), step.part);
+            EXPECT_EQ(asPart(hostState.workRect), step.part);
+            EXPECT_EQ(asPart(hostState.sourceRect), Part(0, 0, 0, 0));
+        };
+
+        hostSettings.partRect = kStaleRect;
+        staleRectangles();
+        hostState.sourceFirst = hostState.sourceLast = kStale;
+        hostState.destFirst = hostState.destLast = kStale;
+        expectPlaced(c.steps.front(), tileStartSource(hostContext), 0);
+        EXPECT_EQ(hostState.sourceFirst, 0);
+        EXPECT_EQ(hostState.sourceLast, 0);
+        EXPECT_EQ(tileStartDestination(hostContext), 1);
+        EXPECT_EQ(asPart(hostState.destRect), c.steps.front().part);
+        EXPECT_EQ(hostState.destFirst, 0);
+        EXPECT_EQ(hostState.destLast, 4);
+
+        for (size_t k = 1; k < c.steps.size(); ++k) {
+            staleRectangles();
+            hostState.sourceFirst = hostState.sourceLast = kKept;
+            expectPlaced(c.steps[k], tileNextSource(hostContext), k);
+            EXPECT_EQ(hostState.sourceFirst, kKept);
+            EXPECT_EQ(hostState.sourceLast, kKept);
+            EXPECT_EQ(tileNextDestination(hostContext), 1);
+            EXPECT_EQ(asPart(hostState.destRect), c.steps[k].part);
+        }
+    }
 }
 
 TEST_F(SteppingTest, StripsAreFiftyRowsGrownByTheMargin) {

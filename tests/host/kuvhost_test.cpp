@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -80,6 +81,7 @@ TEST_F(Kuvhost, RefusesBadInputWithAMessageAndWritesNothing) {
     const fs::path work = folder / "work";
     std::ofstream(work / "notes.txt") << "no picture and no plug-in\n";
     fs::create_directories(work / "empty");
+    fs::create_directories(work / "folder.png");
     const std::string perserteppich = plugin("perserteppich");
     const std::string kernel = "'" KUV_PLUGIN_DIR "/libkuvkernel.so'";
     const struct {
@@ -89,6 +91,7 @@ TEST_F(Kuvhost, RefusesBadInputWithAMessageAndWritesNothing) {
         {"render absent.so -o out.png", "absent.so: no such file"},
         {"render " + kernel + " -o out.png", "is no plug-in: it lacks KUV_version"},
         {"render notes.txt -o out.png", "cannot load notes.txt"},
+        {"render empty -o out.png", "empty is a folder, not a plug-in file"},
         {"info " + kernel, "is no plug-in"},
         {"render " + perserteppich + " -o out.png --sliders 1,2,3", "--sliders: 1,2,3: expected"},
         {"render " + perserteppich + " -o out.png --sliders 1,2,3,4,5,6,256", "--sliders"},
@@ -106,12 +109,23 @@ TEST_F(Kuvhost, RefusesBadInputWithAMessageAndWritesNothing) {
         {"render " + perserteppich, "-o is required"},
         {"render " + perserteppich + " -o out.png --origin 32700,0", "16-bit"},
         {"render " + perserteppich + " -o out.png --size 32767x32767", "not enough memory"},
-        {"render " + perserteppich + " -o absent/out.png", "cannot write absent/out.png"},
+        {"render " + perserteppich + " -o absent/out.png",
+         "cannot write absent/out.png: No such file or directory"},
+        {"render " + perserteppich + " -o folder.png", "cannot write folder.png: Is a directory"},
+        {"render " + perserteppich + " -o out.jpg", "-o: out.jpg: expected a file name ending in .png"},
+        {"render " + perserteppich + " -o .", "-o: .: expected a file name ending in .png"},
+        {"render " + perserteppich + " -o .png", "expected a file name ending in .png"},
+        {"render " + perserteppich + " -o out.png --mask-enabled=2",
+         "--mask-enabled=2: --mask-enabled takes no value"},
+        {"render " + perserteppich + " -o out.png --mask-enabled=true", "takes no value"},
         {"gallery -o gallery --plugins empty", "no plug-ins in empty"},
         {"gallery -o gallery --plugins absent", "cannot read the folder absent"},
         {"paint " + perserteppich, "unknown command paint"},
         {"", "Usage: kuvhost"},
     };
+    // The pointer under a command's error leads to that command's options.
+    EXPECT_NE(run("render " + perserteppich + " -o out.jpg").err.find("Run kuvhost render --help"),
+              std::string::npos);
     const std::vector<std::string> before = filesIn(work);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -173,6 +187,46 @@ TEST_F(Kuvhost, RenderWritesWhatTheHostLibraryRenders) {
     EXPECT_EQ(written.rgb, kuvhost::render(*perserteppich, options).picture.rgb);
 }
 
+TEST_F(Kuvhost, EveryStepRendersWhateverTheTileOrStripSize) {
+    const auto renderOf = [&](const std::string& deliverable, const std::string& options) {
+        const HostRun result = run("render " + plugin(deliverable) + " -o out.png " + options);
+        EXPECT_EQ(result.exitCode, 0) << options << ": " << result.err;
+        kuvhost::Picture written;
+        std::string error;
+        EXPECT_TRUE(kuvhost::readPicture((folder / "work" / "out.png").string(), written, error))
+            << error;
+        return written;
+    };
+    // A grid coarser than the tiles leaves tiles without a sample; the picture is the same.
+    const kuvhost::Picture tiles64 = renderOf("perserteppich", "--step 80");
+    EXPECT_EQ(tiles64.width, 4);
+    EXPECT_EQ(tiles64.height, 3);
+    EXPECT_EQ(renderOf("perserteppich", "--step 80 --tile 1024").rgb, tiles64.rgb);
+    EXPECT_EQ(renderOf("supernova", "--step 8 --tile 4 --size 64x40").rgb,
+              renderOf("supernova", "--step 8 --tile 64 --size 64x40").rgb);
+    EXPECT_EQ(renderOf("supernova", "--step 2 --tile 1 --size 30x20").rgb,
+              renderOf("supernova", "--step 2 --size 30x20").rgb);
+    // Strips of 50 rows under a step of 300: one row of two samples.
+    const kuvhost::Picture strips = renderOf("achat", "--step 300");
+    EXPECT_EQ(strips.width, 2);
+    EXPECT_EQ(strips.height, 1);
+    EXPECT_EQ(renderOf("achat", "--step 300 --margin 400").width, 2);
+}
+
+TEST_F(Kuvhost, RenderWritesThroughASymbolicLink) {
+    const fs::path work = folder / "work";
+    fs::create_directories(work / "pictures");
+    fs::create_symlink("pictures/real.png", work / "link.png");
+    const std::string options = " --size 24x16";
+    ASSERT_EQ(run("render " + plugin("perserteppich") + " -o link.png" + options).exitCode, 0);
+    ASSERT_EQ(run("render " + plugin("perserteppich") + " -o direct.png" + options).exitCode, 0);
+
+    EXPECT_TRUE(fs::is_symlink(work / "link.png"));
+    EXPECT_EQ(fs::read_symlink(work / "link.png"), "pictures/real.png");
+    EXPECT_EQ(readText(work / "pictures" / "real.png"), readText(work / "direct.png"));
+    EXPECT_EQ(filesIn(work / "pictures"), std::vector<std::string>{"real.png"});
+}
+
 TEST_F(Kuvhost, RepeatedRendersRunOnThroughTheRandomSequence) {
     const std::string options = " --size 40x30 --sliders 200,150,100,250,90,128,170";
     const auto renderOf = [&](const std::string& deliverable, int32_t repeat) {
@@ -207,6 +261,8 @@ TEST_F(Kuvhost, GalleryRendersEveryPluginOfTheDefaultFolder) {
     const HostRun result = run("gallery -o gallery");
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, std::to_string(kuvtest::builtPlugins().size()) +
+                              " plug-ins rendered into gallery\n");
 
     const fs::path gallery = folder / "work" / "gallery";
     const std::vector<std::string> plugins = kuvtest::builtPlugins();
@@ -230,4 +286,78 @@ TEST_F(Kuvhost, GalleryRendersEveryPluginOfTheDefaultFolder) {
         EXPECT_NE(page.find("<img src=\"" + name + ".png\""), std::string::npos);
         EXPECT_NE(page.find("<figcaption>" + title + "</figcaption>"), std::string::npos) << title;
     }
+}
+
+namespace {
+
+// A plug-in folder of links to two built plug-ins, and `extra` files beside them.
+void makePluginFolder(const fs::path& plugins, const std::vector<std::string>& extra) {
+    fs::create_directories(plugins);
+    for (const char* name : {"perserteppich", "achat"})
+        fs::create_symlink(kuvtest::pluginPath(name), plugins / (std::string(name) + ".so"));
+    for (const std::string& name : extra) std::ofstream(plugins / name) << "no library\n";
+}
+
+// Every file below `folder` with its bytes.
+std::map<std::string, std::string> contentsOf(const fs::path& folder) {
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        contents[fs::relative(entry.path(), folder).string()] =
+            entry.is_regular_file() ? readText(entry.path()) : "(folder)";
+    return contents;
+}
+
+}  // namespace
+
+TEST_F(Kuvhost, GalleryOfOnePluginSaysSo) {
+    const fs::path plugins = folder / "work" / "one";
+    fs::create_directories(plugins);
+    fs::create_symlink(kuvtest::pluginPath("kacheln"), plugins / "kacheln.so");
+    const HostRun result = run("gallery -o gallery --plugins one");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "1 plug-in rendered into gallery\n");
+    EXPECT_EQ(filesIn(folder / "work" / "gallery"),
+              (std::vector<std::string>{"index.html", "kacheln.png"}));
+}
+
+TEST_F(Kuvhost, GalleryWithABrokenPluginLeavesTheFolderAsItWas) {
+    const fs::path work = folder / "work";
+    makePluginFolder(work / "plugins", {"broken.so"});
+    // An earlier gallery, and a folder that is not there yet.
+    fs::create_directories(work / "old");
+    std::ofstream(work / "old" / "index.html") << "the earlier page\n";
+    std::ofstream(work / "old" / "achat.png") << "an earlier picture\n";
+    const std::map<std::string, std::string> before = contentsOf(work);
+
+    for (const std::string output : {"old", "new/deeper"}) {
+        SCOPED_TRACE(output);
+        const HostRun result = run("gallery -o " + output + " --plugins plugins");
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_NE(result.err.find("cannot load plugins/broken.so"), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("no gallery written: 1 plug-in of 3 failed"), std::string::npos)
+            << result.err;
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(contentsOf(work), before);
+    }
+}
+
+TEST_F(Kuvhost, GalleryThatCannotWriteItsPageTakesBackItsPictures) {
+    const fs::path work = folder / "work";
+    makePluginFolder(work / "plugins", {});
+    // The page cannot replace a folder; the pictures are written before it.
+    fs::create_directories(work / "gallery" / "index.html");
+    std::ofstream(work / "gallery" / "achat.png") << "an earlier picture\n";
+    const std::map<std::string, std::string> before = contentsOf(work);
+
+    const HostRun result = run("gallery -o gallery --plugins plugins");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("cannot write gallery/index.html: Is a directory"), std::string::npos)
+        << result.err;
+    EXPECT_EQ(contentsOf(work), before);
+
+    // Once the page can be written, the gallery is complete.
+    fs::remove(work / "gallery" / "index.html");
+    ASSERT_EQ(run("gallery -o gallery --plugins plugins").exitCode, 0);
+    EXPECT_EQ(filesIn(work / "gallery"),
+              (std::vector<std::string>{"achat.png", "index.html", "perserteppich.png"}));
 }

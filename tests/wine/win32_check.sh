@@ -1,8 +1,12 @@
 #!/bin/bash
 # Checks of the Windows build, run by the Linux build's tests:
 #   win32_check.sh prefix            makes the wine prefix that the other checks share
-#   win32_check.sh programs          kuvhost.exe and kuvabicheck.exe import only system DLLs
-#   win32_check.sh exports PLUGIN    the DLL imports only system DLLs and exports kuvf00x.dll
+#   win32_check.sh programs          kuvhost.exe and kuvabicheck.exe import only KERNEL32.dll
+#                                    and msvcrt.dll
+#   win32_check.sh host              kuvhost.exe under wine refuses a system DLL as a plug-in
+#                                    and takes absolute Unix paths
+#   win32_check.sh exports PLUGIN    the DLL imports only KERNEL32.dll and msvcrt.dll and
+#                                    exports kuvf00x.dll
 #                                    with the 21 ordinals
 #   win32_check.sh abi PLUGIN        kuvabicheck.exe passes the DLL under wine
 #   win32_check.sh renders PLUGIN    kuvhost renders the .so on Linux and kuvhost.exe the .dll
@@ -55,12 +59,12 @@ need_objdump() {
         unavailable "i686-w64-mingw32-objdump is not installed"
 }
 
-# Counts in `failures` every DLL that FILE imports besides the system's.
+# Counts in `failures` every DLL that FILE imports besides KERNEL32.dll and msvcrt.dll.
 check_imports() {
-    local file=$1 allowed=" kernel32.dll msvcrt.dll ntdll.dll user32.dll advapi32.dll " name
+    local file=$1 allowed=" kernel32.dll msvcrt.dll " name
     while read -r name; do
         if [[ $allowed != *" ${name,,} "* ]]; then
-            echo "FAILED: $(basename "$file") imports $name, which is no system DLL"
+            echo "FAILED: $(basename "$file") imports $name; only KERNEL32.dll and msvcrt.dll may be"
             failures=$((failures + 1))
         fi
     done < <(i686-w64-mingw32-objdump -p "$file" | sed -n 's/^\s*DLL Name: //p')
@@ -99,7 +103,7 @@ check_exports() {
         failures=$((failures + 1))
     fi
     ((failures == 0)) || exit 1
-    echo "$plugin.dll: imports only system DLLs; exports kuvf00x.dll, ordinals 1 to 21"
+    echo "$plugin.dll: imports only KERNEL32.dll and msvcrt.dll; exports kuvf00x.dll, ordinals 1 to 21"
 }
 
 check_programs() {
@@ -110,7 +114,39 @@ check_programs() {
         check_imports "$KUV_WIN32_DIR/bin/$program"
     done
     ((failures == 0)) || exit 1
-    echo "kuvhost.exe and kuvabicheck.exe import only system DLLs"
+    echo "kuvhost.exe and kuvabicheck.exe import only KERNEL32.dll and msvcrt.dll"
+}
+
+# Runs kuvhost.exe with the arguments; expects the exit code and, on stderr, the text.
+expect_host() {
+    local code=$1 message=$2 actual=0
+    shift 2
+    wine "$KUV_WIN32_DIR/bin/kuvhost.exe" "$@" >host.out 2>host.err || actual=$?
+    if ((actual != code)) || { [[ -n $message ]] && ! grep -qF -- "$message" host.err; }; then
+        echo "FAILED: kuvhost.exe $* exited with $actual (expected $code) and said:"
+        cat host.err
+        failures=$((failures + 1))
+    fi
+}
+
+check_host() {
+    local work=$KUV_WORK_DIR/host failures=0 library
+    rm -rf "$work"
+    mkdir -p "$work"
+    cd "$work"
+    # Any library has ordinals; a system DLL must be refused before any of them is called.
+    for library in msvcrt kernel32 user32 gdi32; do
+        expect_host 1 "is no plug-in: it lacks KUV_version" info "C:\\windows\\system32\\$library.dll"
+    done
+    # Absolute Unix paths are files, not Windows-style options.
+    local dll=$KUV_WIN32_DIR/plugins/perserteppich.dll
+    expect_host 0 "" info "$(realpath "$dll")"
+    expect_host 0 "" render "$(realpath "$dll")" -o "$work/out.png" --size 16x8
+    [[ -s $work/out.png ]] || { echo "FAILED: no $work/out.png"; failures=$((failures + 1)); }
+    ((failures == 0)) || exit 1
+    echo "kuvhost.exe refuses system DLLs and takes absolute Unix paths"
+    cd /
+    rm -rf "$work"
 }
 
 make_prefix() {
@@ -182,6 +218,11 @@ case $mode in
     programs)
         need_windows_build
         check_programs
+        ;;
+    host)
+        need_windows_build
+        need_wine
+        check_host
         ;;
     exports)
         need_windows_build
