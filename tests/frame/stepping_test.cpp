@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "frame/stepping.h"
 #include "host/host.h"
+#include "tests/support/plugin_fixture.h"
 
 using namespace kuv;
 
@@ -122,51 +124,67 @@ TEST_F(SteppingTest, EmptyAndReversedPicturesGetTheTilesThePlacementGives) {
         {"columns reversed, tile size 2^31 - 1", 50, 0, 10, 30, INT32_MAX,
          {{{0, 9, 30, 49}, 1}, {{29, 9, 29, 49}, 0}}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        kuvhost::HostRecords host;
-        host.setPicture(c.left, c.top, c.right, c.bottom);
-        host.settings().tileSize = c.tileSize;
-        host.state().rangeCount = 5;
-        HostContext* hostContext = &host.context();
-        EffectState& hostState = host.state();
-        EffectSettings& hostSettings = host.settings();
+    // The frame's functions, and the same through a tiling plug-in's exports as the host calls them.
+    using Call = std::function<int32_t(HostContext*)>;
+    struct Walker {
+        const char* what;
+        Call startSource, startDestination, nextSource, nextDestination;
+    };
+    kuvhost::PluginHandle plugin = kuvtest::loadBuiltPlugin("perserteppich");
+    ASSERT_TRUE(plugin);
+    const kuvhost::PluginExports& exports = plugin->call;
+    const Walker walkers[] = {
+        {"frame", tileStartSource, tileStartDestination, tileNextSource, tileNextDestination},
+        {"exports", exports.startSrcRect, exports.startDstRect, exports.nextSrcRect,
+         exports.nextDstRect},
+    };
+    for (const Walker& walker : walkers) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(walker.what) + ": " + c.what);
+            kuvhost::HostRecords host;
+            host.setPicture(c.left, c.top, c.right, c.bottom);
+            host.settings().tileSize = c.tileSize;
+            host.state().rangeCount = 5;
+            HostContext* hostContext = &host.context();
+            EffectState& hostState = host.state();
+            EffectSettings& hostSettings = host.settings();
 
-        const auto staleRectangles = [&] {
-            hostSettings.partSourceRect = kStaleRect;
-            hostState.workRect = kStaleRect;
-            hostState.sourceRect = kStaleRect;
-            hostState.destRect = kStaleRect;
-        };
-        const auto expectPlaced = [&](const Step& step, int32_t answer, size_t index) {
-            SCOPED_TRACE("part " + std::to_string(index));
-            EXPECT_EQ(answer, step.answer);
-            EXPECT_EQ(asPart(hostSettings.partRect), step.part);
-            EXPECT_EQ(asPart(hostSettings.partSourceRect), step.part);
-            EXPECT_EQ(asPart(hostState.workRect), step.part);
-            EXPECT_EQ(asPart(hostState.sourceRect), Part(0, 0, 0, 0));
-        };
+            const auto staleRectangles = [&] {
+                hostSettings.partSourceRect = kStaleRect;
+                hostState.workRect = kStaleRect;
+                hostState.sourceRect = kStaleRect;
+                hostState.destRect = kStaleRect;
+            };
+            const auto expectPlaced = [&](const Step& step, int32_t answer, size_t index) {
+                SCOPED_TRACE("part " + std::to_string(index));
+                EXPECT_EQ(answer, step.answer);
+                EXPECT_EQ(asPart(hostSettings.partRect), step.part);
+                EXPECT_EQ(asPart(hostSettings.partSourceRect), step.part);
+                EXPECT_EQ(asPart(hostState.workRect), step.part);
+                EXPECT_EQ(asPart(hostState.sourceRect), Part(0, 0, 0, 0));
+            };
 
-        hostSettings.partRect = kStaleRect;
-        staleRectangles();
-        hostState.sourceFirst = hostState.sourceLast = kStale;
-        hostState.destFirst = hostState.destLast = kStale;
-        expectPlaced(c.steps.front(), tileStartSource(hostContext), 0);
-        EXPECT_EQ(hostState.sourceFirst, 0);
-        EXPECT_EQ(hostState.sourceLast, 0);
-        EXPECT_EQ(tileStartDestination(hostContext), 1);
-        EXPECT_EQ(asPart(hostState.destRect), c.steps.front().part);
-        EXPECT_EQ(hostState.destFirst, 0);
-        EXPECT_EQ(hostState.destLast, 4);
-
-        for (size_t k = 1; k < c.steps.size(); ++k) {
+            hostSettings.partRect = kStaleRect;
             staleRectangles();
-            hostState.sourceFirst = hostState.sourceLast = kKept;
-            expectPlaced(c.steps[k], tileNextSource(hostContext), k);
-            EXPECT_EQ(hostState.sourceFirst, kKept);
-            EXPECT_EQ(hostState.sourceLast, kKept);
-            EXPECT_EQ(tileNextDestination(hostContext), 1);
-            EXPECT_EQ(asPart(hostState.destRect), c.steps[k].part);
+            hostState.sourceFirst = hostState.sourceLast = kStale;
+            hostState.destFirst = hostState.destLast = kStale;
+            expectPlaced(c.steps.front(), walker.startSource(hostContext), 0);
+            EXPECT_EQ(hostState.sourceFirst, 0);
+            EXPECT_EQ(hostState.sourceLast, 0);
+            EXPECT_EQ(walker.startDestination(hostContext), 1);
+            EXPECT_EQ(asPart(hostState.destRect), c.steps.front().part);
+            EXPECT_EQ(hostState.destFirst, 0);
+            EXPECT_EQ(hostState.destLast, 4);
+
+            for (size_t k = 1; k < c.steps.size(); ++k) {
+                staleRectangles();
+                hostState.sourceFirst = hostState.sourceLast = kKept;
+                expectPlaced(c.steps[k], walker.nextSource(hostContext), k);
+                EXPECT_EQ(hostState.sourceFirst, kKept);
+                EXPECT_EQ(hostState.sourceLast, kKept);
+                EXPECT_EQ(walker.nextDestination(hostContext), 1);
+                EXPECT_EQ(asPart(hostState.destRect), c.steps[k].part);
+            }
         }
     }
 }
