@@ -118,6 +118,12 @@ CLI::Validator pngFileName() {
     });
 }
 
+// The line under a command-line error: where to read what is accepted.
+std::string helpPointer(const std::string& command) {
+    return command.empty() ? "Run kuvhost --help for the commands."
+                           : "Run kuvhost " + command + " --help for its options.";
+}
+
 // CLI11 lets a flag take a value (--flag=2); ours take none. Returns the first such
 // argument of the command, or nothing.
 std::string flagGivenAValue(const CLI::App& command, int argc, char** argv) {
@@ -449,10 +455,8 @@ int main(int argc, char** argv) {
     app.footer("Run kuvhost COMMAND --help for the options of each command.");
     app.failure_message([](const CLI::App* top, const CLI::Error& error) {
         const auto given = top->get_subcommands();
-        const std::string pointer =
-            given.empty() ? "Run kuvhost --help for the commands."
-                          : "Run kuvhost " + given.front()->get_name() + " --help for its options.";
-        return std::string("kuvhost: ") + error.what() + "\n" + pointer + "\n";
+        return std::string("kuvhost: ") + error.what() + "\n" +
+               helpPointer(given.empty() ? "" : given.front()->get_name()) + "\n";
     });
 
     std::string infoFile;
@@ -505,7 +509,7 @@ int main(int argc, char** argv) {
         const std::string given = flagGivenAValue(*sub, argc, argv);
         if (!given.empty())
             return fail(given + ": " + given.substr(0, given.find('=')) + " takes no value\n" +
-                            "Run kuvhost " + command + " --help for its options.",
+                            helpPointer(command),
                         kUsageError);
     }
     try {

@@ -6,8 +6,7 @@
 #   win32_check.sh host              kuvhost.exe under wine refuses a system DLL as a plug-in
 #                                    and takes absolute Unix paths
 #   win32_check.sh exports PLUGIN    the DLL imports only KERNEL32.dll and msvcrt.dll and
-#                                    exports kuvf00x.dll
-#                                    with the 21 ordinals
+#                                    exports kuvf00x.dll with the 21 ordinals
 #   win32_check.sh abi PLUGIN        kuvabicheck.exe passes the DLL under wine
 #   win32_check.sh renders PLUGIN    kuvhost renders the .so on Linux and kuvhost.exe the .dll
 #                                    under wine byte for byte alike
