@@ -15,9 +15,12 @@ bool readPicture(const std::string& path, Picture& picture, std::string& error);
 
 std::vector<uint8_t> encodePng(const Picture& picture);
 
-// Writes through a temporary file beside `path` and renames it into place, so that a
-// failure leaves neither a partial file nor the temporary one behind. Where `path` is a
-// symbolic link, the file it names is written and the link stays.
+// Writes a regular file or a new name through a temporary file beside it, renamed into
+// place, so that a failure leaves neither a partial file nor the temporary one behind; a
+// file replaced keeps its mode and, where the process may keep it, its owner. Symbolic links
+// are followed and stay. A name that leads to anything else but a folder (a pipe, a device)
+// is written in place, never replaced; a loop of links is refused with the system's reason.
+// Names are UTF-8, also on Windows.
 bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes,
                          std::string& error);
 
