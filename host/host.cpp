@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host/file_names.h"
+
 #if !defined(_WIN32)
 #include <dlfcn.h>
 #endif
@@ -22,10 +24,10 @@ const int32_t kExportArgumentBytes[21] = {0, 0, 12, 4, 4, 4, 4, 4, 4, 4, 4,
 
 #if defined(_WIN32)
 std::string systemMessage(unsigned long code) {
-    char text[512] = {};
-    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-                   text, sizeof text, nullptr);
-    std::string message = text[0] ? text : "error " + std::to_string(code);
+    wchar_t text[512] = {};
+    FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+                   text, sizeof text / sizeof text[0], nullptr);
+    std::string message = text[0] ? utf8OfWide(text) : "error " + std::to_string(code);
     while (!message.empty() && std::strchr("\r\n. ", message.back())) message.pop_back();
     return message;
 }
@@ -34,12 +36,24 @@ std::string systemMessage(unsigned long code) {
 namespace {
 
 #if defined(_WIN32)
+// A relative name would be searched for beside the program and in the system folder first,
+// and a name such as version.dll would give the system's own DLL: the file named is loaded,
+// by its absolute path, with its own folder first in the search for its imports.
 void* openModule(const std::string& path, std::string& error) {
-    HMODULE module = LoadLibraryA(path.c_str());
+    const std::wstring name = wideOf(path);
+    const DWORD size = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
+    std::wstring file(size, L'\0');
+    const DWORD length = size ? GetFullPathNameW(name.c_str(), size, file.data(), nullptr) : 0;
+    file.resize(length < size ? length : 0);
+    HMODULE module = file.empty() ? nullptr
+                                  : LoadLibraryExW(file.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (!module) {
         const DWORD code = GetLastError();
-        error = "cannot load " + path + ": " + systemMessage(code) + " (error " +
-                std::to_string(code) + ")";
+        // Some of the system's texts name the file as "%1".
+        std::string reason = systemMessage(code);
+        for (size_t at = 0; (at = reason.find("%1", at)) != std::string::npos; at += path.size())
+            reason.replace(at, 2, path);
+        error = "cannot load " + path + ": " + reason + " (error " + std::to_string(code) + ")";
     }
     return reinterpret_cast<void*>(module);
 }

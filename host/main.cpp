@@ -16,6 +16,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "host/file_names.h"
 #include "host/host.h"
 #include "host/picture_io.h"
 
@@ -114,7 +115,7 @@ std::string lowerCase(std::string text) {
 
 CLI::Validator pngFileName() {
     return valueCheck("a file name ending in .png", [](const std::string& text) {
-        return lowerCase(fs::path(text).extension().string()) == ".png";
+        return lowerCase(utf8Of(pathOf(text).extension())) == ".png";
     });
 }
 
@@ -197,7 +198,7 @@ void addRenderOptions(CLI::App& command, RenderOptions& render) {
 
 PluginHandle openPluginFile(const std::string& path, std::string& error) {
     std::error_code status;
-    const fs::file_status file = fs::status(path, status);
+    const fs::file_status file = fs::status(pathOf(path), status);
     if (file.type() == fs::file_type::directory) {
         error = path + " is a folder, not a plug-in file";
         return nullptr;
@@ -295,10 +296,13 @@ int runRender(RenderCommand& command) {
 
 fs::path programFolder() {
 #if defined(_WIN32)
-    char path[MAX_PATH];
-    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    if (length == 0 || length == MAX_PATH) return {};
-    return fs::path(path).parent_path();
+    // A name that fills the buffer may have been cut: try again with more room.
+    for (std::wstring path(MAX_PATH, L'\0'); path.size() <= 32768; path.resize(path.size() * 2)) {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0) return {};
+        if (length < path.size()) return fs::path(path.substr(0, length)).parent_path();
+    }
+    return {};
 #else
     std::error_code status;
     return fs::read_symlink("/proc/self/exe", status).parent_path();
@@ -306,7 +310,7 @@ fs::path programFolder() {
 }
 
 bool isPluginFile(const fs::path& file) {
-    std::string extension = file.extension().string();
+    std::string extension = utf8Of(file.extension());
 #if defined(_WIN32)
     extension = lowerCase(extension);
 #else
@@ -390,21 +394,21 @@ std::string countOf(size_t count, const char* singular, const char* plural) {
 int runGallery(const std::string& output, const std::string& pluginFolder) {
     std::string error;
     const fs::path folder =
-        pluginFolder.empty() ? programFolder().parent_path() / "plugins" : fs::path(pluginFolder);
+        pluginFolder.empty() ? programFolder().parent_path() / "plugins" : pathOf(pluginFolder);
 
     std::vector<fs::path> files;
     std::error_code status;
     for (fs::directory_iterator it(folder, status), end; !status && it != end; it.increment(status))
         if (it->is_regular_file() && isPluginFile(it->path())) files.push_back(it->path());
-    if (status) return fail("cannot read the folder " + folder.string() + ": " + status.message());
-    if (files.empty()) return fail("no plug-ins in " + folder.string());
+    if (status) return fail("cannot read the folder " + utf8Of(folder) + ": " + status.message());
+    if (files.empty()) return fail("no plug-ins in " + utf8Of(folder));
     std::sort(files.begin(), files.end());
 
     std::vector<GalleryEntry> entries;
     std::vector<NamedFile> pictures;
     size_t failures = 0;
     for (const fs::path& file : files) {
-        PluginHandle plugin = loadPlugin(file.string(), error);
+        PluginHandle plugin = loadPlugin(utf8Of(file), error);
         if (!plugin) {
             ++failures;
             fail(error);
@@ -413,10 +417,10 @@ int runGallery(const std::string& output, const std::string& pluginFolder) {
         const RenderResult result = render(*plugin, RenderOptions{});
         if (!result.error.empty()) {
             ++failures;
-            fail(file.string() + ": " + result.error);
+            fail(utf8Of(file) + ": " + result.error);
             continue;
         }
-        const std::string picture = file.stem().string() + ".png";
+        const std::string picture = utf8Of(file.stem()) + ".png";
         std::vector<uint8_t> png = encodePng(result.picture);
         if (png.empty()) {
             ++failures;
@@ -441,10 +445,7 @@ int runGallery(const std::string& output, const std::string& pluginFolder) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-#if defined(_WIN32)
-    SetConsoleOutputCP(CP_UTF8);
-#endif
+static int runCommandLine(int argc, char** argv) {
     CLI::App app{"kuvhost: shows what a plug-in declares, renders a picture through it, or "
                  "renders a gallery of every plug-in in a folder.",
                  "kuvhost"};
@@ -530,3 +531,19 @@ int main(int argc, char** argv) {
         return fail(std::string("failed: ") + failure.what());
     }
 }
+
+#if defined(_WIN32)
+// The command line as the system has it, in UTF-16, so that no name is squeezed through the
+// ANSI code page; the commands read it as UTF-8, as on Linux, and print UTF-8.
+int wmain(int argc, wchar_t** wideArguments) {
+    SetConsoleOutputCP(CP_UTF8);
+    std::vector<std::string> arguments;
+    for (int k = 0; k < argc; ++k) arguments.push_back(utf8OfWide(wideArguments[k]));
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    return runCommandLine(argc, argv.data());
+}
+#else
+int main(int argc, char** argv) { return runCommandLine(argc, argv); }
+#endif
