@@ -10,6 +10,12 @@
 #   win32_check.sh abi PLUGIN        kuvabicheck.exe passes the DLL under wine
 #   win32_check.sh renders PLUGIN    kuvhost renders the .so on Linux and kuvhost.exe the .dll
 #                                    under wine byte for byte alike
+#   win32_check.sh unicode           kuvhost.exe takes names outside ASCII, inside and outside
+#                                    the ANSI code page, for every file and folder it is given
+#   win32_check.sh outputs           kuvhost.exe writes through links and into a FIFO, and
+#                                    refuses a loop of links, leaving the links as they were
+#   win32_check.sh plugin-paths      kuvhost.exe loads the plug-in file named, whatever lies
+#                                    beside it or in the system folder under the same name
 # Environment: KUV_LINUX_DIR and KUV_WIN32_DIR (the two build trees), KUV_WORK_DIR (scratch),
 # WINEPREFIX, KUV_WINE_TESTS (ON: a missing Windows build or wine fails the check; AUTO: it
 # skips it with exit code 77, except under CI).
@@ -148,6 +154,163 @@ check_host() {
     rm -rf "$work"
 }
 
+# Counts in `failures` a check that did not hold: `expect WHAT COMMAND...`.
+expect() {
+    local what=$1
+    shift
+    if ! "$@"; then
+        echo "FAILED: $what"
+        failures=$((failures + 1))
+    fi
+}
+
+# The Unix names below here, a link with its target and a FIFO marked, sorted.
+names_here() {
+    find . -mindepth 1 -printf '%P\t%y\t%l\n' |
+        awk -F'\t' '{ print $1 ($2 == "l" ? " -> " $3 : $2 == "p" ? " (fifo)" : "") }' | LC_ALL=C sort
+}
+
+check_unicode() {
+    local work=$KUV_WORK_DIR/unicode failures=0 name
+    rm -rf "$work"
+    mkdir -p "$work"
+    cd "$work"
+    # Wine maps Unix names to Windows ones by the locale's character set.
+    export LANG=C.UTF-8
+    local so=$KUV_LINUX_DIR/plugins/perserteppich.so
+    local dll=$KUV_WIN32_DIR/plugins/perserteppich.dll
+    local linux_host=$KUV_LINUX_DIR/bin/kuvhost
+    "$linux_host" render "$so" -o reference.png --size 16x8
+    "$linux_host" render "$so" --in reference.png -o from-input.png --size 12x6
+    # In the ANSI code page (Windows-1252) and outside it.
+    for name in "Grüße-äöü" "名前"; do
+        cp "$dll" "$name.dll"
+        expect_host 0 "" info "$name.dll"
+        expect "info $name.dll shows the plug-in" grep -q $'^Pattern: Perserteppich\r$' host.out
+        expect_host 0 "" render "$name.dll" -o "$name.png" --size 16x8
+        expect "-o $name.png writes the picture" cmp -s "$name.png" reference.png
+        mkdir "$name"
+        expect_host 0 "" render "$name.dll" -o "$name/c.png" --size 16x8
+        expect "-o $name/c.png writes into the folder" cmp -s "$name/c.png" reference.png
+        expect_host 0 "" render "$name.dll" --in "$name.png" -o "$name/from-input.png" --size 12x6
+        expect "--in $name.png reads the picture" cmp -s "$name/from-input.png" from-input.png
+        mkdir "$name-plugins"
+        cp "$dll" "$name-plugins/$name.dll"
+        expect_host 0 "" gallery --plugins "$name-plugins" -o "$name-gallery"
+        expect "gallery says where it wrote" grep -qF "1 plug-in rendered into $name-gallery" host.out
+    done
+    local expected actual
+    expected=$(for name in "Grüße-äöü" "名前"; do
+        printf '%s\n' "$name" "$name.dll" "$name.png" "$name/c.png" "$name/from-input.png" \
+            "$name-plugins" "$name-plugins/$name.dll" "$name-gallery" "$name-gallery/index.html" \
+            "$name-gallery/$name.png"
+    done
+    printf '%s\n' from-input.png host.err host.out reference.png)
+    actual=$(names_here)
+    if [[ $actual != "$(LC_ALL=C sort <<<"$expected")" ]]; then
+        echo "FAILED: the files are not under their Unix names; found:"
+        echo "$actual"
+        failures=$((failures + 1))
+    fi
+    ((failures == 0)) || exit 1
+    echo "kuvhost.exe takes names in and outside the ANSI code page for PLUGIN, --in, -o, --plugins and gallery -o"
+    cd /
+    rm -rf "$work"
+}
+
+check_outputs() {
+    local work=$KUV_WORK_DIR/outputs failures=0
+    rm -rf "$work"
+    mkdir -p "$work"
+    cd "$work"
+    local dll
+    dll=$(windows_path "$KUV_WIN32_DIR/plugins/perserteppich.dll")
+    expect_host 0 "" render "$dll" -o direct.png --size 16x8
+
+    # A link in another folder with a relative target: the target is found from the link's
+    # folder, and the link stays.
+    mkdir links pictures
+    echo "an earlier picture" >pictures/real.png
+    ln -s ../pictures/real.png links/out.png
+    expect_host 0 "" render "$dll" -o links/out.png --size 16x8
+    expect "-o through a link writes the file it names" cmp -s pictures/real.png direct.png
+
+    # A FIFO takes the picture and stays one.
+    mkfifo pipe.png
+    timeout 60 cat pipe.png >piped.bin &
+    local reader=$!
+    expect_host 0 "" render "$dll" -o pipe.png --size 16x8
+    wait "$reader" || true
+    expect "the FIFO got the picture" cmp -s piped.bin direct.png
+
+    # A loop of links is refused.
+    ln -s b.png a.png
+    ln -s a.png b.png
+    expect_host 1 "cannot write a.png: " render "$dll" -o a.png --size 16x8
+
+    local expected actual
+    expected=$(printf '%s\n' "a.png -> b.png" "b.png -> a.png" direct.png host.err host.out links \
+        "links/out.png -> ../pictures/real.png" piped.bin "pipe.png (fifo)" pictures \
+        pictures/real.png | LC_ALL=C sort)
+    actual=$(names_here)
+    if [[ $actual != "$expected" ]]; then
+        echo "FAILED: the links, the FIFO or the files changed; found:"
+        echo "$actual"
+        failures=$((failures + 1))
+    fi
+    ((failures == 0)) || exit 1
+    echo "kuvhost.exe writes through links and into a FIFO and refuses a loop of links"
+    cd /
+    rm -rf "$work"
+}
+
+check_plugin_paths() {
+    local work=$KUV_WORK_DIR/plugin-paths failures=0 name
+    rm -rf "$work"
+    mkdir -p "$work/program" "$work/sub" "$work/gallery-plugins"
+    cd "$work"
+    local plugins=$KUV_WIN32_DIR/plugins
+    # A copy of the program with a different plug-in beside it under each name.
+    cp "$KUV_WIN32_DIR/bin/kuvhost.exe" program/
+    for name in mine version; do
+        cp "$plugins/achat.dll" "program/$name.dll"
+        cp "$plugins/perserteppich.dll" "$name.dll"
+    done
+    cp "$plugins/perserteppich.dll" msvcrt.dll
+    cp "$plugins/perserteppich.dll" sub/mine.dll
+    cp "$plugins/perserteppich.dll" gallery-plugins/mine.dll
+    # Wine puts its own builtin in place of any DLL that has a builtin's name, whatever the
+    # path it is loaded from; Windows loads the file named. Preferring the file on disk makes
+    # wine load what the host asks for, while a search by name still finds the system's.
+    local overrides="$WINEDLLOVERRIDES;version,msvcrt=n,b"
+    for name in mine.dll ./mine.dll sub/mine.dll 'sub\mine.dll' version.dll ./version.dll msvcrt.dll; do
+        local code=0
+        WINEDLLOVERRIDES=$overrides wine program/kuvhost.exe info "$name" >host.out 2>host.err || code=$?
+        if ((code != 0)) || [[ $(head -n 1 host.out | tr -d '\r') != "Pattern: Perserteppich" ]]; then
+            echo "FAILED: kuvhost.exe info $name exited with $code and did not load the file named:"
+            cat host.out host.err
+            failures=$((failures + 1))
+        fi
+    done
+    local code=0
+    wine program/kuvhost.exe gallery --plugins gallery-plugins -o gallery >host.out 2>host.err || code=$?
+    if ((code != 0)) || ! grep -qF "Perserteppich" gallery/index.html; then
+        echo "FAILED: the gallery did not load gallery-plugins/mine.dll:"
+        cat host.err
+        failures=$((failures + 1))
+    fi
+    # The system's text for a file that is no program names it as %1.
+    head -c 3000 "$plugins/perserteppich.dll" >cut.dll
+    expect_host 1 "cannot load cut.dll: Bad EXE format for cut.dll" info cut.dll
+    expect "the message names the file, not %1" not_found "%1" host.err
+    ((failures == 0)) || exit 1
+    echo "kuvhost.exe loads the plug-in file named, not one of the same name beside it or in the system folder"
+    cd /
+    rm -rf "$work"
+}
+
+not_found() { ! grep -qF -- "$1" "$2"; }
+
 make_prefix() {
     command -v wine >/dev/null || unavailable "wine is not installed"
     [[ -f $WINEPREFIX/.kuv-ready ]] && return 0
@@ -236,6 +399,11 @@ case $mode in
         need_windows_build
         need_wine
         check_renders
+        ;;
+    unicode | outputs | plugin-paths)
+        need_windows_build
+        need_wine
+        "check_${mode//-/_}"
         ;;
     *) fail "unknown check '$mode'" ;;
 esac
