@@ -65,7 +65,7 @@ struct Plugin {
 std::unique_ptr<Plugin> openPlugin(const std::string& path, std::string& error);
 void closePlugin(Plugin& plugin);
 #if defined(_WIN32)
-// The system's text for an error code of GetLastError.
+// The system's text for an error code of GetLastError, in UTF-8.
 std::string systemMessage(unsigned long code);
 #endif
 struct PluginCloser {
