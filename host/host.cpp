@@ -227,22 +227,26 @@ int32_t callFilter(const Plugin& plugin, HostRecords& records, SampleGrid& grid)
     return result;
 }
 
+std::array<uint8_t, 3> testPixel(int32_t x, int32_t y, int32_t width, int32_t height) {
+    const int32_t u = width > 1 ? x * 255 / (width - 1) : 0;
+    const int32_t v = height > 1 ? y * 255 / (height - 1) : 0;
+    // Colour ramps crossed by a checkerboard and a bright disc, so that blurs, shifts and
+    // cuts all have edges and gradients to work on.
+    const bool check = ((x / 32) + (y / 32)) % 2 == 0;
+    const int32_t cx = x - width / 2, cy = y - height / 2;
+    const int32_t radius = std::min(width, height) / 4;
+    const bool disc = cx * cx + cy * cy < radius * radius;
+    return {static_cast<uint8_t>(disc ? 250 : u),
+            static_cast<uint8_t>(disc ? 220 : (check ? v : 255 - v)),
+            static_cast<uint8_t>(disc ? 40 : (check ? 255 - u : (u + v) / 2))};
+}
+
 Picture testPicture(int32_t width, int32_t height) {
     Picture picture{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 3)};
     for (int32_t y = 0; y < height; ++y) {
         for (int32_t x = 0; x < width; ++x) {
-            uint8_t* pixel = &picture.rgb[(static_cast<size_t>(y) * width + x) * 3];
-            const int32_t u = width > 1 ? x * 255 / (width - 1) : 0;
-            const int32_t v = height > 1 ? y * 255 / (height - 1) : 0;
-            // Colour ramps crossed by a checkerboard and a bright disc, so that blurs,
-            // shifts and cuts all have edges and gradients to work on.
-            const bool check = ((x / 32) + (y / 32)) % 2 == 0;
-            const int32_t cx = x - width / 2, cy = y - height / 2;
-            const int32_t radius = std::min(width, height) / 4;
-            const bool disc = cx * cx + cy * cy < radius * radius;
-            pixel[0] = static_cast<uint8_t>(disc ? 250 : u);
-            pixel[1] = static_cast<uint8_t>(disc ? 220 : (check ? v : 255 - v));
-            pixel[2] = static_cast<uint8_t>(disc ? 40 : (check ? 255 - u : (u + v) / 2));
+            const std::array<uint8_t, 3> pixel = testPixel(x, y, width, height);
+            std::copy(pixel.begin(), pixel.end(), &picture.rgb[(static_cast<size_t>(y) * width + x) * 3]);
         }
     }
     return picture;
@@ -266,17 +270,15 @@ void copyRange(const SampleGrid& grid, Picture& out) {
     }
 }
 
-void fillSource(SampleGrid& grid, const Picture& picture, int32_t left, int32_t top,
-                int32_t width, int32_t height) {
+// Gives every sample the source pixel `pixelAt(x, y)` returns for its coordinates.
+template <typename PixelAt>
+void fillSource(SampleGrid& grid, PixelAt pixelAt) {
     const PixelGeometry& g = grid.geometry;
     for (int32_t row = 0; row < g.rows; ++row) {
         for (int32_t column = 0; column < g.columns; ++column) {
-            // The picture is stretched over the rectangle, nearest pixel.
-            const int64_t px = int64_t(grid.xCoords[column] - left) * picture.width / width;
-            const int64_t py = int64_t(grid.yCoords[row] - top) * picture.height / height;
-            const uint8_t* from = &picture.rgb[(py * picture.width + px) * 3];
+            const std::array<uint8_t, 3> pixel = pixelAt(grid.xCoords[column], grid.yCoords[row]);
             uint8_t* to = grid.sourcePixel(row, column);
-            std::copy(from, from + 3, to);
+            std::copy(pixel.begin(), pixel.end(), to);
             if (g.sourcePixelBytes == 4) to[3] = 255;
         }
     }
@@ -324,9 +326,23 @@ RenderResult render(const Plugin& plugin, const RenderOptions& options) {
     SampleGrid grid = makeGrid(coordinateRun(options.left, right, options.step),
                                coordinateRun(options.top, bottom, options.step),
                                options.pixelBytes, options.pixelBytes);
-    const Picture fallback = options.source ? Picture{} : testPicture(options.width, options.height);
-    const Picture& source = options.source ? *options.source : fallback;
-    fillSource(grid, source, options.left, options.top, options.width, options.height);
+    // Only the samples are made, so a coarse grid over a large rectangle stays small.
+    const int32_t left = options.left, top = options.top;
+    const int32_t width = options.width, height = options.height;
+    if (options.source) {
+        const Picture& picture = *options.source;
+        fillSource(grid, [&picture, left, top, width, height](int32_t x, int32_t y) {
+            // Stretched over the rectangle, nearest pixel.
+            const int64_t px = int64_t(x - left) * picture.width / width;
+            const int64_t py = int64_t(y - top) * picture.height / height;
+            const uint8_t* from = &picture.rgb[(py * picture.width + px) * 3];
+            return std::array<uint8_t, 3>{from[0], from[1], from[2]};
+        });
+    } else {
+        fillSource(grid, [left, top, width, height](int32_t x, int32_t y) {
+            return testPixel(x - left, y - top, width, height);
+        });
+    }
     if (options.maskEnabled) fillMaskRamp(grid);
 
     const int32_t columns = grid.geometry.columns, rows = grid.geometry.rows;

@@ -144,7 +144,11 @@ struct Picture {
     std::vector<uint8_t> rgb;
 };
 
-// The colourful picture used when none is given.
+// The colourful picture used when none is given, pixel (x, y) of a width × height picture:
+// each pixel depends on its place and the size alone, so a render computes only the
+// pixels its grid reads.
+std::array<uint8_t, 3> testPixel(int32_t x, int32_t y, int32_t width, int32_t height);
+// The whole test picture.
 Picture testPicture(int32_t width, int32_t height);
 
 struct RenderOptions {
@@ -160,7 +164,7 @@ struct RenderOptions {
     bool maskEnabled = false;
     std::array<uint8_t, 3> borderColor{255, 255, 255};
     int32_t pixelBytes = 3;   // of source and destination pixels
-    const Picture* source = nullptr;   // scaled to the picture size; the test picture if null
+    const Picture* source = nullptr;   // stretched over the rectangle; the test picture if null
 };
 
 struct RenderResult {
