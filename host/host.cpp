@@ -255,13 +255,16 @@ int32_t countBefore(const std::vector<int32_t>& coords, int32_t limit) {
     return static_cast<int32_t>(std::lower_bound(coords.begin(), coords.end(), limit) - coords.begin());
 }
 
-void copyRange(const SampleGrid& grid, Picture& out) {
+// The part just produced into the picture and into the plug-in's own bytes of the grid.
+void copyRange(const SampleGrid& grid, Picture& out, std::vector<uint8_t>& painted) {
     const PixelGeometry& g = grid.geometry;
     for (int32_t row = g.firstRow; row < g.endRow; ++row) {
         for (int32_t column = g.firstColumn; column < g.endColumn; ++column) {
             const uint8_t* from = grid.dest.data() + (row - g.firstRow) * g.destStride +
                                   (column - g.firstColumn) * g.destPixelBytes;
-            std::copy(from, from + 3, &out.rgb[(static_cast<size_t>(row) * out.width + column) * 3]);
+            const size_t sample = static_cast<size_t>(row) * out.width + column;
+            std::copy(from, from + 3, &out.rgb[sample * 3]);
+            std::copy(from, from + g.destPixelBytes, &painted[sample * g.destPixelBytes]);
         }
     }
 }
@@ -334,9 +337,11 @@ RenderResult render(const Plugin& plugin, const RenderOptions& options) {
     out.width = columns;
     out.height = rows;
     out.rgb.assign(static_cast<size_t>(columns) * rows * 3, 0);
+    const bool paintsMask = (declared.classWord & kHasComputeBorder) != 0;
+    result.painted.assign(static_cast<size_t>(columns) * rows * (paintsMask ? 1 : options.pixelBytes), 0);
 
-    if (declared.classWord & kHasComputeBorder) {
-        std::vector<uint8_t> mask(static_cast<size_t>(columns) * rows, 0);
+    if (paintsMask) {
+        std::vector<uint8_t>& mask = result.painted;
         plugin.call.computeBorder(&records.context(), &grid.geometry, mask.data());
         for (size_t k = 0; k < mask.size(); ++k) {
             const uint8_t* from = grid.source.data() + k * options.pixelBytes;
@@ -347,7 +352,7 @@ RenderResult render(const Plugin& plugin, const RenderOptions& options) {
         result.parts = 1;
     } else if (!plugin.call.startSrcRect(&records.context())) {
         callFilter(plugin, records, grid);
-        copyRange(grid, out);
+        copyRange(grid, out, result.painted);
         result.parts = 1;
     } else {
         // Parts are cut in picture pixels, and a coarse grid has fewer samples than parts;
@@ -359,7 +364,7 @@ RenderResult render(const Plugin& plugin, const RenderOptions& options) {
             grid.setRange(countBefore(grid.xCoords, part.left), countBefore(grid.xCoords, part.right),
                           countBefore(grid.yCoords, part.top), countBefore(grid.yCoords, part.bottom));
             callFilter(plugin, records, grid);
-            copyRange(grid, out);
+            copyRange(grid, out, result.painted);
             if (result.parts == 0)
                 plugin.call.startDstRect(&records.context());
             else
