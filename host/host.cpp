@@ -134,17 +134,25 @@ Declarations readDeclarations(const Plugin& plugin) {
 }
 
 std::string windows1252ToUtf8(const std::string& text) {
-    // 0x80..0x9f differ from Latin-1; the plug-ins' texts use none of them, so those few
-    // map to U+FFFD rather than carrying a whole table.
+    // 0x80..0x9f are where Windows-1252 differs from Latin-1; its five unassigned bytes
+    // there become U+FFFD.
+    static const uint16_t kHighControls[32] = {
+        0x20ac, 0xfffd, 0x201a, 0x0192, 0x201e, 0x2026, 0x2020, 0x2021,
+        0x02c6, 0x2030, 0x0160, 0x2039, 0x0152, 0xfffd, 0x017d, 0xfffd,
+        0xfffd, 0x2018, 0x2019, 0x201c, 0x201d, 0x2022, 0x2013, 0x2014,
+        0x02dc, 0x2122, 0x0161, 0x203a, 0x0153, 0xfffd, 0x017e, 0x0178};
     std::string utf8;
     for (unsigned char c : text) {
-        if (c < 0x80) {
-            utf8 += static_cast<char>(c);
-        } else if (c < 0xa0) {
-            utf8 += "\xef\xbf\xbd";
+        const uint32_t code = c >= 0x80 && c < 0xa0 ? kHighControls[c - 0x80] : c;
+        if (code < 0x80) {
+            utf8 += static_cast<char>(code);
+        } else if (code < 0x800) {
+            utf8 += static_cast<char>(0xc0 | (code >> 6));
+            utf8 += static_cast<char>(0x80 | (code & 0x3f));
         } else {
-            utf8 += static_cast<char>(0xc0 | (c >> 6));
-            utf8 += static_cast<char>(0x80 | (c & 0x3f));
+            utf8 += static_cast<char>(0xe0 | (code >> 12));
+            utf8 += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
+            utf8 += static_cast<char>(0x80 | (code & 0x3f));
         }
     }
     return utf8;
