@@ -149,11 +149,12 @@ CLI::Validator wholeNumber(int32_t lowest, int32_t highest) {
     return CLI::Validator(
         [lowest, highest, range](std::string& text) -> std::string {
             int32_t value = 0;
-            const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
-            if (status == std::errc::result_out_of_range) return text + " is not in range " + range;
-            if (status != std::errc() || end != text.data() + text.size())
+            const char* last = text.data() + text.size();
+            const auto [end, status] = std::from_chars(text.data(), last, value);
+            if (end != last || status == std::errc::invalid_argument)
                 return text + " is not a whole number";
-            if (value < lowest || value > highest) return text + " is not in range " + range;
+            if (status != std::errc() || value < lowest || value > highest)
+                return text + " is not in range " + range;
             return {};
         },
         range);

@@ -66,7 +66,8 @@ ElfCheck check(int fd) {
     std::vector<Elf32_Phdr> segments(header.e_phnum);
     const size_t tableSize = segments.size() * sizeof(Elf32_Phdr);
     const uint64_t tableEnd = uint64_t(header.e_phoff) + tableSize;
-    const std::string tableCut = cutShort(fileSize, "its program header table", header.e_phoff, tableEnd);
+    const std::string tableCut =
+        cutShort(fileSize, "its program header table", header.e_phoff, tableEnd);
     if (tableEnd > fileSize) return {tableCut};
     if (!readAt(fd, header.e_phoff, segments.data(), tableSize, got)) return systemError();
     if (got < tableSize) return {tableCut};   // cut while we read

@@ -30,9 +30,9 @@ std::string readText(const fs::path& file) {
 class Kuvbench : public ::testing::Test {
 protected:
     void SetUp() override {
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         folder = fs::path(::testing::TempDir()) /
-                 ("kuvbench-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                  "-" + std::to_string(getpid()));
+                 ("kuvbench-" + name + "-" + std::to_string(getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder / "plugins");
     }
@@ -40,7 +40,8 @@ protected:
 
     BenchRun run(const std::string& arguments) {
         const std::string command = "'" KUVBENCH_COMMAND "' " + arguments + " >'" +
-                                    (folder / "out").string() + "' 2>'" + (folder / "err").string() + "'";
+                                    (folder / "out").string() + "' 2>'" +
+                                    (folder / "err").string() + "'";
         const int status = std::system(command.c_str());
         BenchRun result;
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -63,12 +63,14 @@ CutTable cutsOf(const std::string& bytes) {
     table.loadedEnd = tableEnd;
     for (size_t index = 0; index < header.e_phnum; ++index) {
         Elf32_Phdr segment;
-        std::memcpy(&segment, bytes.data() + header.e_phoff + index * sizeof segment, sizeof segment);
+        std::memcpy(&segment, bytes.data() + header.e_phoff + index * sizeof segment,
+                    sizeof segment);
         if (segment.p_type != PT_LOAD || segment.p_filesz == 0) continue;
         const size_t end = size_t(segment.p_offset) + segment.p_filesz;
         const std::string name = "segment " + std::to_string(index);
         const std::string part = takes("a loaded segment", segment.p_offset, end);
-        table.cuts.push_back({"inside loaded " + name, segment.p_offset + segment.p_filesz / 2, part});
+        table.cuts.push_back(
+            {"inside loaded " + name, segment.p_offset + segment.p_filesz / 2, part});
         table.cuts.push_back({"one byte short of loaded " + name, end - 1, part});
         table.loadedEnd = std::max(table.loadedEnd, end);
     }
@@ -111,7 +113,8 @@ TEST_F(Kuvhost, GalleryWithACutPluginWritesNothing) {
     const fs::path work = folder / "work";
     fs::create_directories(work / "plugins");
     for (const char* name : {"perserteppich", "achat"})
-        fs::create_symlink(kuvtest::pluginPath(name), work / "plugins" / (std::string(name) + ".so"));
+        fs::create_symlink(kuvtest::pluginPath(name),
+                           work / "plugins" / (std::string(name) + ".so"));
     const CutTable table = cutsOf(pluginBytes());
     // In the ELF header, in the program headers, in the last loaded segment.
     for (const Cut& cut : {table.cuts[1], table.cuts[3], table.cuts.back()}) {
@@ -160,7 +163,8 @@ TEST_F(Kuvhost, ForeignFilesAreNoPlugins) {
         for (const std::string command : {"info foreign.so", "render foreign.so -o out.png"}) {
             const HostRun result = run(command);
             EXPECT_EQ(result.exitCode, 1) << command;
-            EXPECT_EQ(result.err, std::string("kuvhost: foreign.so is no plug-in: ") + c.reason + "\n")
+            EXPECT_EQ(result.err,
+                      std::string("kuvhost: foreign.so is no plug-in: ") + c.reason + "\n")
                 << command;
         }
     }
