@@ -143,17 +143,25 @@ Declarations readDeclarations(const Plugin& plugin) {
 }
 
 std::string windows1252ToUtf8(const std::string& text) {
-    // 0x80..0x9f differ from Latin-1; the plug-ins' texts use none of them, so those few
-    // map to U+FFFD rather than carrying a whole table.
+    // 0x80..0x9f are where Windows-1252 differs from Latin-1; its five unassigned bytes
+    // there become U+FFFD.
+    static const uint16_t kHighControls[32] = {
+        0x20ac, 0xfffd, 0x201a, 0x0192, 0x201e, 0x2026, 0x2020, 0x2021,
+        0x02c6, 0x2030, 0x0160, 0x2039, 0x0152, 0xfffd, 0x017d, 0xfffd,
+        0xfffd, 0x2018, 0x2019, 0x201c, 0x201d, 0x2022, 0x2013, 0x2014,
+        0x02dc, 0x2122, 0x0161, 0x203a, 0x0153, 0xfffd, 0x017e, 0x0178};
     std::string utf8;
     for (unsigned char c : text) {
-        if (c < 0x80) {
-            utf8 += static_cast<char>(c);
-        } else if (c < 0xa0) {
-            utf8 += "\xef\xbf\xbd";
+        const uint32_t code = c >= 0x80 && c < 0xa0 ? kHighControls[c - 0x80] : c;
+        if (code < 0x80) {
+            utf8 += static_cast<char>(code);
+        } else if (code < 0x800) {
+            utf8 += static_cast<char>(0xc0 | (code >> 6));
+            utf8 += static_cast<char>(0x80 | (code & 0x3f));
         } else {
-            utf8 += static_cast<char>(0xc0 | (c >> 6));
-            utf8 += static_cast<char>(0x80 | (c & 0x3f));
+            utf8 += static_cast<char>(0xe0 | (code >> 12));
+            utf8 += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
+            utf8 += static_cast<char>(0x80 | (code & 0x3f));
         }
     }
     return utf8;
@@ -264,13 +272,16 @@ int32_t countBefore(const std::vector<int32_t>& coords, int32_t limit) {
     return static_cast<int32_t>(std::lower_bound(coords.begin(), coords.end(), limit) - coords.begin());
 }
 
-void copyRange(const SampleGrid& grid, Picture& out) {
+// The part just produced into the picture and into the plug-in's own bytes of the grid.
+void copyRange(const SampleGrid& grid, Picture& out, std::vector<uint8_t>& painted) {
     const PixelGeometry& g = grid.geometry;
     for (int32_t row = g.firstRow; row < g.endRow; ++row) {
         for (int32_t column = g.firstColumn; column < g.endColumn; ++column) {
             const uint8_t* from = grid.dest.data() + (row - g.firstRow) * g.destStride +
                                   (column - g.firstColumn) * g.destPixelBytes;
-            std::copy(from, from + 3, &out.rgb[(static_cast<size_t>(row) * out.width + column) * 3]);
+            const size_t sample = static_cast<size_t>(row) * out.width + column;
+            std::copy(from, from + 3, &out.rgb[sample * 3]);
+            std::copy(from, from + g.destPixelBytes, &painted[sample * g.destPixelBytes]);
         }
     }
 }
@@ -343,9 +354,11 @@ RenderResult render(const Plugin& plugin, const RenderOptions& options) {
     out.width = columns;
     out.height = rows;
     out.rgb.assign(static_cast<size_t>(columns) * rows * 3, 0);
+    const bool paintsMask = (declared.classWord & kHasComputeBorder) != 0;
+    result.painted.assign(static_cast<size_t>(columns) * rows * (paintsMask ? 1 : options.pixelBytes), 0);
 
-    if (declared.classWord & kHasComputeBorder) {
-        std::vector<uint8_t> mask(static_cast<size_t>(columns) * rows, 0);
+    if (paintsMask) {
+        std::vector<uint8_t>& mask = result.painted;
         plugin.call.computeBorder(&records.context(), &grid.geometry, mask.data());
         for (size_t k = 0; k < mask.size(); ++k) {
             const uint8_t* from = grid.source.data() + k * options.pixelBytes;
@@ -356,7 +369,7 @@ RenderResult render(const Plugin& plugin, const RenderOptions& options) {
         result.parts = 1;
     } else if (!plugin.call.startSrcRect(&records.context())) {
         callFilter(plugin, records, grid);
-        copyRange(grid, out);
+        copyRange(grid, out, result.painted);
         result.parts = 1;
     } else {
         // Parts are cut in picture pixels, and a coarse grid has fewer samples than parts;
@@ -368,7 +381,7 @@ RenderResult render(const Plugin& plugin, const RenderOptions& options) {
             grid.setRange(countBefore(grid.xCoords, part.left), countBefore(grid.xCoords, part.right),
                           countBefore(grid.yCoords, part.top), countBefore(grid.yCoords, part.bottom));
             callFilter(plugin, records, grid);
-            copyRange(grid, out);
+            copyRange(grid, out, result.painted);
             if (result.parts == 0)
                 plugin.call.startDstRect(&records.context());
             else

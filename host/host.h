@@ -166,6 +166,9 @@ struct RenderOptions {
 
 struct RenderResult {
     Picture picture;   // one pixel per sample
+    // What the plug-in itself wrote, sample after sample, row after row: the destination
+    // pixels with all their bytes, or the border mask.
+    std::vector<uint8_t> painted;
     std::array<uint8_t, 7> slidersAfter{};
     int32_t parts = 0;
     std::string error;   // empty on success
