@@ -5,6 +5,8 @@
 
 #if !defined(_WIN32)
 #include <dlfcn.h>
+
+#include "host/elf_check.h"
 #endif
 
 namespace kuvhost {
@@ -64,6 +66,13 @@ void closeModule(void* module) { FreeLibrary(static_cast<HMODULE>(module)); }
 void* openModule(const std::string& path, std::string& error) {
     // A bare name would be searched for on the library path; a plug-in is a file.
     const std::string file = path.find('/') == std::string::npos ? "./" + path : path;
+    // The loader maps a cut file's segments past its end, and touching them kills the host.
+    const ElfCheck check = checkSharedObject(file);
+    if (!check.reason.empty()) {
+        error = check.readError ? "cannot read " + path + ": " + check.reason
+                                : path + " is no plug-in: " + check.reason;
+        return nullptr;
+    }
     void* module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module) error = "cannot load " + path + ": " + dlerror();
     return module;

@@ -31,7 +31,7 @@ TEST_F(Kuvhost, RefusesBadInputWithAMessageAndWritesNothing) {
     } cases[] = {
         {"render absent.so -o out.png", "absent.so: no such file"},
         {"render " + kernel + " -o out.png", "is no plug-in: it lacks KUV_version"},
-        {"render notes.txt -o out.png", "cannot load notes.txt"},
+        {"render notes.txt -o out.png", "notes.txt is no plug-in: not an ELF file"},
         {"render empty -o out.png", "empty is a folder, not a plug-in file"},
         {"info " + kernel, "is no plug-in"},
         {"render " + perserteppich + " -o out.png --sliders 1,2,3", "--sliders: 1,2,3: expected"},
@@ -275,7 +275,7 @@ TEST_F(Kuvhost, GalleryWithABrokenPluginLeavesTheFolderAsItWas) {
         SCOPED_TRACE(output);
         const HostRun result = run("gallery -o " + output + " --plugins plugins");
         EXPECT_EQ(result.exitCode, 1);
-        EXPECT_NE(result.err.find("cannot load plugins/broken.so"), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("plugins/broken.so is no plug-in: not an ELF file"), std::string::npos) << result.err;
         EXPECT_NE(result.err.find("no gallery written: 1 plug-in of 3 failed"), std::string::npos)
             << result.err;
         EXPECT_EQ(result.out, "");
