@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -142,6 +143,23 @@ std::vector<fs::path> pluginFiles(const fs::path& folder) {
     return files;
 }
 
+// CLI11's range check calls a word that is no number out of range; this one tells them apart.
+CLI::Validator wholeNumber(int32_t lowest, int32_t highest) {
+    const std::string range = std::to_string(lowest) + " to " + std::to_string(highest);
+    return CLI::Validator(
+        [lowest, highest, range](std::string& text) -> std::string {
+            int32_t value = 0;
+            const char* last = text.data() + text.size();
+            const auto [end, status] = std::from_chars(text.data(), last, value);
+            if (end != last || status == std::errc::invalid_argument)
+                return text + " is not a whole number";
+            if (status != std::errc() || value < lowest || value > highest)
+                return text + " is not in range " + range;
+            return {};
+        },
+        range);
+}
+
 fs::path defaultPluginFolder(const char* program) {
     std::error_code failure;
     const fs::path self = fs::canonical("/proc/self/exe", failure);
@@ -163,8 +181,13 @@ int main(int argc, char** argv) {
     int32_t smallSize = 0;
     app.add_option("--kuv_size", smallSize,
                    "one picture size for every measurement instead of 1024 and 4096")
-        ->check(CLI::Range(1, 8192));
-    CLI11_PARSE(app, argc, argv);
+        ->check(wholeNumber(1, 8192));
+    // Refused options exit 2, as the benchmark library's own do.
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        return app.exit(error) == 0 ? 0 : 2;
+    }
 
     std::vector<std::string> rest = app.remaining();
     std::vector<char*> benchmarkArgs{argv[0]};
@@ -184,7 +207,7 @@ int main(int argc, char** argv) {
         std::string error;
         PluginHandle plugin = loadPlugin(file.string(), error);
         if (!plugin) {
-            std::fprintf(stderr, "kuvbench: %s: %s\n", file.c_str(), error.c_str());
+            std::fprintf(stderr, "kuvbench: %s\n", error.c_str());
             return 1;
         }
         plugins.push_back(std::move(plugin));

@@ -7,6 +7,8 @@
 
 #if !defined(_WIN32)
 #include <dlfcn.h>
+
+#include "host/elf_check.h"
 #endif
 
 namespace kuvhost {
@@ -78,6 +80,13 @@ void closeModule(void* module) { FreeLibrary(static_cast<HMODULE>(module)); }
 void* openModule(const std::string& path, std::string& error) {
     // A bare name would be searched for on the library path; a plug-in is a file.
     const std::string file = path.find('/') == std::string::npos ? "./" + path : path;
+    // The loader maps a cut file's segments past its end, and touching them kills the host.
+    const ElfCheck check = checkSharedObject(file);
+    if (!check.reason.empty()) {
+        error = check.readError ? "cannot read " + path + ": " + check.reason
+                                : path + " is no plug-in: " + check.reason;
+        return nullptr;
+    }
     void* module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module) error = "cannot load " + path + ": " + dlerror();
     return module;
@@ -148,17 +157,25 @@ Declarations readDeclarations(const Plugin& plugin) {
 }
 
 std::string windows1252ToUtf8(const std::string& text) {
-    // 0x80..0x9f differ from Latin-1; the plug-ins' texts use none of them, so those few
-    // map to U+FFFD rather than carrying a whole table.
+    // 0x80..0x9f are where Windows-1252 differs from Latin-1; its five unassigned bytes
+    // there become U+FFFD.
+    static const uint16_t kHighControls[32] = {
+        0x20ac, 0xfffd, 0x201a, 0x0192, 0x201e, 0x2026, 0x2020, 0x2021,
+        0x02c6, 0x2030, 0x0160, 0x2039, 0x0152, 0xfffd, 0x017d, 0xfffd,
+        0xfffd, 0x2018, 0x2019, 0x201c, 0x201d, 0x2022, 0x2013, 0x2014,
+        0x02dc, 0x2122, 0x0161, 0x203a, 0x0153, 0xfffd, 0x017e, 0x0178};
     std::string utf8;
     for (unsigned char c : text) {
-        if (c < 0x80) {
-            utf8 += static_cast<char>(c);
-        } else if (c < 0xa0) {
-            utf8 += "\xef\xbf\xbd";
+        const uint32_t code = c >= 0x80 && c < 0xa0 ? kHighControls[c - 0x80] : c;
+        if (code < 0x80) {
+            utf8 += static_cast<char>(code);
+        } else if (code < 0x800) {
+            utf8 += static_cast<char>(0xc0 | (code >> 6));
+            utf8 += static_cast<char>(0x80 | (code & 0x3f));
         } else {
-            utf8 += static_cast<char>(0xc0 | (c >> 6));
-            utf8 += static_cast<char>(0x80 | (c & 0x3f));
+            utf8 += static_cast<char>(0xe0 | (code >> 12));
+            utf8 += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
+            utf8 += static_cast<char>(0x80 | (code & 0x3f));
         }
     }
     return utf8;
@@ -241,22 +258,26 @@ int32_t callFilter(const Plugin& plugin, HostRecords& records, SampleGrid& grid)
     return result;
 }
 
+std::array<uint8_t, 3> testPixel(int32_t x, int32_t y, int32_t width, int32_t height) {
+    const int32_t u = width > 1 ? x * 255 / (width - 1) : 0;
+    const int32_t v = height > 1 ? y * 255 / (height - 1) : 0;
+    // Colour ramps crossed by a checkerboard and a bright disc, so that blurs, shifts and
+    // cuts all have edges and gradients to work on.
+    const bool check = ((x / 32) + (y / 32)) % 2 == 0;
+    const int32_t cx = x - width / 2, cy = y - height / 2;
+    const int32_t radius = std::min(width, height) / 4;
+    const bool disc = cx * cx + cy * cy < radius * radius;
+    return {static_cast<uint8_t>(disc ? 250 : u),
+            static_cast<uint8_t>(disc ? 220 : (check ? v : 255 - v)),
+            static_cast<uint8_t>(disc ? 40 : (check ? 255 - u : (u + v) / 2))};
+}
+
 Picture testPicture(int32_t width, int32_t height) {
     Picture picture{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 3)};
     for (int32_t y = 0; y < height; ++y) {
         for (int32_t x = 0; x < width; ++x) {
-            uint8_t* pixel = &picture.rgb[(static_cast<size_t>(y) * width + x) * 3];
-            const int32_t u = width > 1 ? x * 255 / (width - 1) : 0;
-            const int32_t v = height > 1 ? y * 255 / (height - 1) : 0;
-            // Colour ramps crossed by a checkerboard and a bright disc, so that blurs,
-            // shifts and cuts all have edges and gradients to work on.
-            const bool check = ((x / 32) + (y / 32)) % 2 == 0;
-            const int32_t cx = x - width / 2, cy = y - height / 2;
-            const int32_t radius = std::min(width, height) / 4;
-            const bool disc = cx * cx + cy * cy < radius * radius;
-            pixel[0] = static_cast<uint8_t>(disc ? 250 : u);
-            pixel[1] = static_cast<uint8_t>(disc ? 220 : (check ? v : 255 - v));
-            pixel[2] = static_cast<uint8_t>(disc ? 40 : (check ? 255 - u : (u + v) / 2));
+            const std::array<uint8_t, 3> pixel = testPixel(x, y, width, height);
+            std::copy(pixel.begin(), pixel.end(), &picture.rgb[(static_cast<size_t>(y) * width + x) * 3]);
         }
     }
     return picture;
@@ -269,28 +290,29 @@ int32_t countBefore(const std::vector<int32_t>& coords, int32_t limit) {
     return static_cast<int32_t>(std::lower_bound(coords.begin(), coords.end(), limit) - coords.begin());
 }
 
-void copyRange(const SampleGrid& grid, Picture& out) {
+// The part just produced into the picture and into the plug-in's own bytes of the grid.
+void copyRange(const SampleGrid& grid, Picture& out, std::vector<uint8_t>& painted) {
     const PixelGeometry& g = grid.geometry;
     for (int32_t row = g.firstRow; row < g.endRow; ++row) {
         for (int32_t column = g.firstColumn; column < g.endColumn; ++column) {
             const uint8_t* from = grid.dest.data() + (row - g.firstRow) * g.destStride +
                                   (column - g.firstColumn) * g.destPixelBytes;
-            std::copy(from, from + 3, &out.rgb[(static_cast<size_t>(row) * out.width + column) * 3]);
+            const size_t sample = static_cast<size_t>(row) * out.width + column;
+            std::copy(from, from + 3, &out.rgb[sample * 3]);
+            std::copy(from, from + g.destPixelBytes, &painted[sample * g.destPixelBytes]);
         }
     }
 }
 
-void fillSource(SampleGrid& grid, const Picture& picture, int32_t left, int32_t top,
-                int32_t width, int32_t height) {
+// Gives every sample the source pixel `pixelAt(x, y)` returns for its coordinates.
+template <typename PixelAt>
+void fillSource(SampleGrid& grid, PixelAt pixelAt) {
     const PixelGeometry& g = grid.geometry;
     for (int32_t row = 0; row < g.rows; ++row) {
         for (int32_t column = 0; column < g.columns; ++column) {
-            // The picture is stretched over the rectangle, nearest pixel.
-            const int64_t px = int64_t(grid.xCoords[column] - left) * picture.width / width;
-            const int64_t py = int64_t(grid.yCoords[row] - top) * picture.height / height;
-            const uint8_t* from = &picture.rgb[(py * picture.width + px) * 3];
+            const std::array<uint8_t, 3> pixel = pixelAt(grid.xCoords[column], grid.yCoords[row]);
             uint8_t* to = grid.sourcePixel(row, column);
-            std::copy(from, from + 3, to);
+            std::copy(pixel.begin(), pixel.end(), to);
             if (g.sourcePixelBytes == 4) to[3] = 255;
         }
     }
@@ -338,9 +360,23 @@ RenderResult render(const Plugin& plugin, const RenderOptions& options) {
     SampleGrid grid = makeGrid(coordinateRun(options.left, right, options.step),
                                coordinateRun(options.top, bottom, options.step),
                                options.pixelBytes, options.pixelBytes);
-    const Picture fallback = options.source ? Picture{} : testPicture(options.width, options.height);
-    const Picture& source = options.source ? *options.source : fallback;
-    fillSource(grid, source, options.left, options.top, options.width, options.height);
+    // Only the samples are made, so a coarse grid over a large rectangle stays small.
+    const int32_t left = options.left, top = options.top;
+    const int32_t width = options.width, height = options.height;
+    if (options.source) {
+        const Picture& picture = *options.source;
+        fillSource(grid, [&picture, left, top, width, height](int32_t x, int32_t y) {
+            // Stretched over the rectangle, nearest pixel.
+            const int64_t px = int64_t(x - left) * picture.width / width;
+            const int64_t py = int64_t(y - top) * picture.height / height;
+            const uint8_t* from = &picture.rgb[(py * picture.width + px) * 3];
+            return std::array<uint8_t, 3>{from[0], from[1], from[2]};
+        });
+    } else {
+        fillSource(grid, [left, top, width, height](int32_t x, int32_t y) {
+            return testPixel(x - left, y - top, width, height);
+        });
+    }
     if (options.maskEnabled) fillMaskRamp(grid);
 
     const int32_t columns = grid.geometry.columns, rows = grid.geometry.rows;
@@ -348,9 +384,11 @@ RenderResult render(const Plugin& plugin, const RenderOptions& options) {
     out.width = columns;
     out.height = rows;
     out.rgb.assign(static_cast<size_t>(columns) * rows * 3, 0);
+    const bool paintsMask = (declared.classWord & kHasComputeBorder) != 0;
+    result.painted.assign(static_cast<size_t>(columns) * rows * (paintsMask ? 1 : options.pixelBytes), 0);
 
-    if (declared.classWord & kHasComputeBorder) {
-        std::vector<uint8_t> mask(static_cast<size_t>(columns) * rows, 0);
+    if (paintsMask) {
+        std::vector<uint8_t>& mask = result.painted;
         plugin.call.computeBorder(&records.context(), &grid.geometry, mask.data());
         for (size_t k = 0; k < mask.size(); ++k) {
             const uint8_t* from = grid.source.data() + k * options.pixelBytes;
@@ -361,7 +399,7 @@ RenderResult render(const Plugin& plugin, const RenderOptions& options) {
         result.parts = 1;
     } else if (!plugin.call.startSrcRect(&records.context())) {
         callFilter(plugin, records, grid);
-        copyRange(grid, out);
+        copyRange(grid, out, result.painted);
         result.parts = 1;
     } else {
         // Parts are cut in picture pixels, and a coarse grid has fewer samples than parts;
@@ -373,7 +411,7 @@ RenderResult render(const Plugin& plugin, const RenderOptions& options) {
             grid.setRange(countBefore(grid.xCoords, part.left), countBefore(grid.xCoords, part.right),
                           countBefore(grid.yCoords, part.top), countBefore(grid.yCoords, part.bottom));
             callFilter(plugin, records, grid);
-            copyRange(grid, out);
+            copyRange(grid, out, result.painted);
             if (result.parts == 0)
                 plugin.call.startDstRect(&records.context());
             else

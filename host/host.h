@@ -60,8 +60,9 @@ struct Plugin {
 
 // Loads the library and resolves its 21 exports by name; on Windows each name must also be
 // the function of its ordinal, which is how the host calls it. A library without them is
-// refused before any of its functions is called. On failure returns nullptr and says why in
-// `error`.
+// refused before any of its exports is called (its start-up code runs as it is loaded). On
+// Linux a file that is no i386 ELF shared object lying whole inside the file is refused before
+// the system loader sees it. On failure returns nullptr and says why in `error`.
 std::unique_ptr<Plugin> openPlugin(const std::string& path, std::string& error);
 void closePlugin(Plugin& plugin);
 #if defined(_WIN32)
@@ -144,7 +145,11 @@ struct Picture {
     std::vector<uint8_t> rgb;
 };
 
-// The colourful picture used when none is given.
+// The colourful picture used when none is given, pixel (x, y) of a width × height picture:
+// each pixel depends on its place and the size alone, so a render computes only the
+// pixels its grid reads.
+std::array<uint8_t, 3> testPixel(int32_t x, int32_t y, int32_t width, int32_t height);
+// The whole test picture.
 Picture testPicture(int32_t width, int32_t height);
 
 struct RenderOptions {
@@ -160,11 +165,14 @@ struct RenderOptions {
     bool maskEnabled = false;
     std::array<uint8_t, 3> borderColor{255, 255, 255};
     int32_t pixelBytes = 3;   // of source and destination pixels
-    const Picture* source = nullptr;   // scaled to the picture size; the test picture if null
+    const Picture* source = nullptr;   // stretched over the rectangle; the test picture if null
 };
 
 struct RenderResult {
     Picture picture;   // one pixel per sample
+    // What the plug-in itself wrote, sample after sample, row after row: the destination
+    // pixels with all their bytes, or the border mask.
+    std::vector<uint8_t> painted;
     std::array<uint8_t, 7> slidersAfter{};
     int32_t parts = 0;
     std::string error;   // empty on success

@@ -269,9 +269,27 @@ struct RenderCommand {
     RenderOptions render;
 };
 
+// The picture rectangle must fit the host's 16-bit coordinates. The origin is checked as it
+// is read; where the rectangle ends is known only with the size. Says why where it does not.
+bool rectangleFits(const RenderCommand& command, std::string& error) {
+    const RenderOptions& render = command.render;
+    if (render.left + render.width <= 32767 && render.top + render.height <= 32767) return true;
+    const std::string size = std::to_string(render.width) + "x" + std::to_string(render.height);
+    const std::string sizeFrom = command.sizeGiven       ? "--size " + size
+                                 : command.input.empty() ? "--size " + size + " (its default)"
+                                                         : "--in " + command.input + " of " + size;
+    error = "--origin " + std::to_string(render.left) + "," + std::to_string(render.top) +
+            " and " + sizeFrom + " leave 16-bit coordinates: left + width and top + height" +
+            " must be at most 32767\n" + helpPointer("render");
+    return false;
+}
+
 int runRender(RenderCommand& command) {
     std::string error;
     RenderOptions& render = command.render;
+    // Refused before anything is read; with --in alone the size is the picture's.
+    const bool sizeKnown = command.sizeGiven || command.input.empty();
+    if (sizeKnown && !rectangleFits(command, error)) return fail(error, kUsageError);
     Picture source;
     if (!command.input.empty()) {
         if (!readPicture(command.input, source, error)) return fail(error);
@@ -281,6 +299,7 @@ int runRender(RenderCommand& command) {
         }
         render.source = &source;
     }
+    if (!sizeKnown && !rectangleFits(command, error)) return fail(error, kUsageError);
     PluginHandle plugin = openPluginFile(command.pluginFile, error);
     if (!plugin) return fail(error);
     RenderResult result;
@@ -462,11 +481,11 @@ static int runCommandLine(int argc, char** argv) {
 
     std::string infoFile;
     CLI::App* info = app.add_subcommand("info", "shows the plug-in's declarations");
-    info->add_option("PLUGIN", infoFile, "plug-in file")->required();
+    info->add_option("PLUGIN", infoFile, "plug-in file")->required()->check(fileName());
 
     RenderCommand render;
     CLI::App* renderApp = app.add_subcommand("render", "renders a picture through the plug-in");
-    renderApp->add_option("PLUGIN", render.pluginFile, "plug-in file")->required();
+    renderApp->add_option("PLUGIN", render.pluginFile, "plug-in file")->required()->check(fileName());
     renderApp->add_option("-o", render.output, "PNG file to write")
         ->type_name("OUT.png")
         ->required()
@@ -506,6 +525,15 @@ static int runCommandLine(int argc, char** argv) {
     if (command[0] != '-' && app.get_subcommands(named).empty())
         return fail("unknown command " + command + "; run kuvhost --help for the commands",
                     kUsageError);
+    // CLI11 would ask for a command before it tells of an option it does not know.
+    if (command[0] == '-' && command != "--") {
+        const std::string name = command.substr(0, command.find('='));
+        if (!app.get_help_ptr()->check_name(name))
+            return fail("unknown option " + command + "; run kuvhost --help for the commands",
+                        kUsageError);
+        if (name != command)
+            return fail(command + ": " + name + " takes no value\n" + helpPointer(""), kUsageError);
+    }
     for (const CLI::App* sub : app.get_subcommands(named)) {
         const std::string given = flagGivenAValue(*sub, argc, argv);
         if (!given.empty())

@@ -278,6 +278,12 @@ void appendBytes(void* context, void* data, int size) {
 }  // namespace
 
 bool readPicture(const std::string& path, Picture& picture, std::string& error) {
+    // A folder opens as a file on Linux and only its reading fails, with no reason given.
+    std::error_code status;
+    if (fs::is_directory(path, status)) {
+        error = path + " is a folder, not a picture file";
+        return false;
+    }
     std::vector<uint8_t> bytes;
     if (!readFile(path, bytes, error)) return false;
     if (bytes.size() > 0x7fffffff) {

@@ -13,6 +13,7 @@ packages=(
     libbenchmark-dev:i386     # the speed benchmark, kuvbench
     libcli11-dev              # command lines of kuvhost and kuvbench (header-only)
     libstb-dev                # picture files in kuvhost
+    libxxhash-dev             # the recorded render digests (header-only use)
     wine                      # the Windows programs under test
     wine32:i386
 )

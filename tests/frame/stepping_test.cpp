@@ -234,3 +234,142 @@ TEST_F(SteppingTest, RangeCountZeroGivesMinusOneInSixteenBits) {
     tileStartDestination(context());
     EXPECT_EQ(state().destLast, 32767);
 }
+
+TEST_F(SteppingTest, TilesLeaveNoColumnOrRowOfAOnePixelRemainder) {
+    // The last tile of each row and the last row of tiles are one pixel wide.
+    records.setPicture(0, 0, 129, 65);
+    settings().tileSize = 64;
+    std::vector<Part> parts;
+    ASSERT_EQ(tileStartSource(context()), 1);
+    do parts.push_back(asPart(settings().partRect));
+    while (tileNextSource(context()) == 1);
+    const std::vector<Part> expected = {{0, 0, 64, 64},  {0, 64, 64, 128},  {0, 128, 64, 129},
+                                        {64, 0, 65, 64}, {64, 64, 65, 128}, {64, 128, 65, 129}};
+    EXPECT_EQ(parts, expected);
+
+    // Through a tiling plug-in: the same picture as from a single tile, in every pixel.
+    kuvhost::PluginHandle plugin = kuvtest::loadBuiltPlugin("perserteppich");
+    ASSERT_TRUE(plugin);
+    kuvhost::RenderOptions options;
+    options.width = 129;
+    options.height = 65;
+    const kuvhost::RenderResult tiled = kuvhost::render(*plugin, options);
+    options.tileSize = 256;
+    const kuvhost::RenderResult whole = kuvhost::render(*plugin, options);
+    EXPECT_EQ(tiled.parts, 6);
+    EXPECT_EQ(whole.parts, 1);
+    EXPECT_EQ(tiled.painted, whole.painted);
+}
+
+TEST_F(SteppingTest, EmptyReversedAndExtremePicturesGetTheStripsThePlacementGives) {
+    // As for the tiles: every field a call writes is set to a stale value before it, every
+    // field it must keep to another, and all are checked after each call, the last included.
+    constexpr int16_t kStale = 0x5a5a;
+    constexpr Rect16 kStaleRect{kStale, kStale, kStale, kStale};
+    constexpr int16_t kKept = 0x3c3c;
+    constexpr Rect16 kKeptRect{kKept, kKept, kKept, kKept};
+    struct Step {
+        Part part, source;
+        int32_t answer;
+    };
+    struct Case {
+        const char* what;
+        int32_t left, top, right, bottom;
+        int32_t margin;
+        std::vector<Step> steps;   // the start's strip, then each next call's
+    };
+    const Case cases[] = {
+        // The final call's source top is cut from the clamped top 119, not from 120.
+        {"130 x 120, margin 30", 0, 0, 130, 120, 30,
+         {{{0, 0, 50, 130}, {0, 0, 80, 130}, 1},
+          {{50, 0, 100, 130}, {20, 0, 120, 130}, 1},
+          {{100, 0, 120, 130}, {70, 0, 120, 130}, 1},
+          {{119, 0, 120, 130}, {89, 0, 120, 130}, 0}}},
+        {"empty at the origin: the top clamps to -1", 0, 0, 0, 0, 30,
+         {{{-1, 0, 0, 0}, {0, 0, 0, 0}, 1}, {{-1, 0, 0, 0}, {0, 0, 0, 0}, 0}}},
+        {"columns reversed", 50, 0, 10, 30, 30,
+         {{{0, 50, 30, 10}, {0, 50, 30, 10}, 1}, {{29, 50, 30, 10}, {0, 50, 30, 10}, 0}}},
+        {"rows reversed", 0, 40, 100, 10, 5,
+         {{{9, 0, 10, 100}, {40, 0, 10, 100}, 1}, {{9, 0, 10, 100}, {40, 0, 10, 100}, 0}}},
+        // bottom - 1 is -32769 in 32 bits, stored as 32767; a minimum in 16 bits gives 0.
+        {"bottom at -32768", 0, 0, 10, -32768, 0,
+         {{{32767, 0, -32768, 10}, {32767, 0, -32768, 10}, 1},
+          {{32767, 0, -32768, 10}, {32767, 0, -32768, 10}, 0}}},
+        // 32767 + 50 and 32767 + 64 are cut to 32767 in 32 bits; in 16 bits they would wrap.
+        {"empty at 32767", 32767, 32767, 32767, 32767, 64,
+         {{{32766, 32767, 32767, 32767}, {32767, 32767, 32767, 32767}, 1},
+          {{32766, 32767, 32767, 32767}, {32767, 32767, 32767, 32767}, 0}}},
+        // The far edges wrap: 10 + (2^31 - 1) stores 9 and 30 + (2^31 - 1) stores 29.
+        {"margin 2^31 - 1", 0, 0, 10, 30, INT32_MAX,
+         {{{0, 0, 30, 10}, {0, 0, 29, 9}, 1}, {{29, 0, 30, 10}, {0, 0, 29, 9}, 0}}},
+    };
+    using Call = std::function<int32_t(HostContext*)>;
+    struct Walker {
+        const char* what;
+        Call startSource, nextSource, startDestination, nextDestination;
+    };
+    kuvhost::PluginHandle plugin = kuvtest::loadBuiltPlugin("achat");
+    ASSERT_TRUE(plugin);
+    const kuvhost::PluginExports& exports = plugin->call;
+    const Walker walkers[] = {
+        {"frame", stripStartSource, stripNextSource, nullptr, nullptr},
+        {"exports", exports.startSrcRect, exports.nextSrcRect, exports.startDstRect,
+         exports.nextDstRect},
+    };
+    for (const Walker& walker : walkers) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(walker.what) + ": " + c.what);
+            kuvhost::HostRecords host;
+            host.setPicture(c.left, c.top, c.right, c.bottom);
+            host.settings().partMargin = c.margin;
+            host.state().rangeCount = 5;
+            HostContext* hostContext = &host.context();
+            EffectState& hostState = host.state();
+            EffectSettings& hostSettings = host.settings();
+            // Strips have no destination of their own: those calls answer 0 and touch nothing.
+            hostState.destRect = kKeptRect;
+            hostState.destFirst = hostState.destLast = kKept;
+
+            const auto staleRectangles = [&] {
+                hostSettings.partSourceRect = kStaleRect;
+                hostState.workRect = kStaleRect;
+                hostState.sourceRect = kStaleRect;
+            };
+            const auto expectPlaced = [&](const Step& step, int32_t answer, size_t index) {
+                SCOPED_TRACE("strip " + std::to_string(index));
+                EXPECT_EQ(answer, step.answer);
+                EXPECT_EQ(asPart(hostSettings.partRect), step.part);
+                EXPECT_EQ(asPart(hostSettings.partSourceRect), step.source);
+                EXPECT_EQ(asPart(hostState.sourceRect), step.source);
+                EXPECT_EQ(asPart(hostState.workRect), step.source);
+                if (walker.startDestination) {
+                    EXPECT_EQ(index == 0 ? walker.startDestination(hostContext)
+                                         : walker.nextDestination(hostContext),
+                              0);
+                }
+                EXPECT_EQ(asPart(hostState.destRect), asPart(kKeptRect));
+                EXPECT_EQ(hostState.destFirst, kKept);
+                EXPECT_EQ(hostState.destLast, kKept);
+            };
+
+            hostSettings.partRect = kStaleRect;
+            staleRectangles();
+            hostState.sourceFirst = hostState.sourceLast = kStale;
+            hostState.stripFlag = 7;
+            expectPlaced(c.steps.front(), walker.startSource(hostContext), 0);
+            EXPECT_EQ(hostState.sourceFirst, 0);
+            EXPECT_EQ(hostState.sourceLast, 4);
+            EXPECT_EQ(hostState.stripFlag, 0);
+
+            for (size_t k = 1; k < c.steps.size(); ++k) {
+                staleRectangles();
+                hostState.sourceFirst = hostState.sourceLast = kKept;
+                hostState.stripFlag = 9;
+                expectPlaced(c.steps[k], walker.nextSource(hostContext), k);
+                EXPECT_EQ(hostState.sourceFirst, kKept);
+                EXPECT_EQ(hostState.sourceLast, kKept);
+                EXPECT_EQ(hostState.stripFlag, 9);
+            }
+        }
+    }
+}

@@ -42,7 +42,7 @@ inline std::vector<std::string> filesIn(const fs::path& folder) {
 }
 
 class Kuvhost : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::replace(name.begin(), name.end(), '/', '_');

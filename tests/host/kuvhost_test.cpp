@@ -31,7 +31,7 @@ TEST_F(Kuvhost, RefusesBadInputWithAMessageAndWritesNothing) {
     } cases[] = {
         {"render absent.so -o out.png", "absent.so: no such file"},
         {"render " + kernel + " -o out.png", "is no plug-in: it lacks KUV_version"},
-        {"render notes.txt -o out.png", "cannot load notes.txt"},
+        {"render notes.txt -o out.png", "notes.txt is no plug-in: not an ELF file"},
         {"render empty -o out.png", "empty is a folder, not a plug-in file"},
         {"info " + kernel, "is no plug-in"},
         {"render " + perserteppich + " -o out.png --sliders 1,2,3", "--sliders: 1,2,3: expected"},
@@ -48,7 +48,8 @@ TEST_F(Kuvhost, RefusesBadInputWithAMessageAndWritesNothing) {
         {"render " + perserteppich + " -o out.png --step", "--step: 1 required N missing"},
         {"render " + perserteppich + " -o out.png --repeat 0", "--repeat: 0: expected"},
         {"render " + perserteppich, "-o is required"},
-        {"render " + perserteppich + " -o out.png --origin 32700,0", "16-bit"},
+        {"render " + perserteppich + " -o out.png --origin 32700,0",
+         "--origin 32700,0 and --size 320x240 (its default) leave 16-bit coordinates"},
         {"render " + perserteppich + " -o out.png --size 32767x32767", "not enough memory"},
         {"render " + perserteppich + " -o absent/out.png",
          "cannot write absent/out.png: No such file or directory"},
@@ -274,7 +275,7 @@ TEST_F(Kuvhost, GalleryWithABrokenPluginLeavesTheFolderAsItWas) {
         SCOPED_TRACE(output);
         const HostRun result = run("gallery -o " + output + " --plugins plugins");
         EXPECT_EQ(result.exitCode, 1);
-        EXPECT_NE(result.err.find("cannot load plugins/broken.so"), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("plugins/broken.so is no plug-in: not an ELF file"), std::string::npos) << result.err;
         EXPECT_NE(result.err.find("no gallery written: 1 plug-in of 3 failed"), std::string::npos)
             << result.err;
         EXPECT_EQ(result.out, "");

@@ -1,7 +1,7 @@
 #!/bin/bash
 # Checks of the Windows build, run by the Linux build's tests:
 #   win32_check.sh prefix            makes the wine prefix that the other checks share
-#   win32_check.sh programs          kuvhost.exe and kuvabicheck.exe import only KERNEL32.dll
+#   win32_check.sh programs          kuvhost.exe, kuvabicheck.exe and kuvdigest.exe import only KERNEL32.dll
 #                                    and msvcrt.dll
 #   win32_check.sh host              kuvhost.exe under wine refuses a system DLL as a plug-in
 #                                    and takes absolute Unix paths
@@ -10,6 +10,8 @@
 #   win32_check.sh abi PLUGIN        kuvabicheck.exe passes the DLL under wine
 #   win32_check.sh renders PLUGIN    kuvhost renders the .so on Linux and kuvhost.exe the .dll
 #                                    under wine byte for byte alike
+#   win32_check.sh digests PLUGIN    kuvdigest.exe under wine renders the DLL's recorded cases
+#                                    to the digests of the table KUV_DIGEST_TABLE
 #   win32_check.sh unicode           kuvhost.exe takes names outside ASCII, inside and outside
 #                                    the ANSI code page, for every file and folder it is given
 #   win32_check.sh outputs           kuvhost.exe writes through links and into a FIFO, and
@@ -114,12 +116,12 @@ check_exports() {
 check_programs() {
     need_objdump
     local failures=0 program
-    for program in kuvhost.exe kuvabicheck.exe; do
+    for program in kuvhost.exe kuvabicheck.exe kuvdigest.exe; do
         [[ -f $KUV_WIN32_DIR/bin/$program ]] || fail "$KUV_WIN32_DIR/bin/$program is missing"
         check_imports "$KUV_WIN32_DIR/bin/$program"
     done
     ((failures == 0)) || exit 1
-    echo "kuvhost.exe and kuvabicheck.exe import only KERNEL32.dll and msvcrt.dll"
+    echo "kuvhost.exe, kuvabicheck.exe and kuvdigest.exe import only KERNEL32.dll and msvcrt.dll"
 }
 
 # Runs kuvhost.exe with the arguments; expects the exit code and, on stderr, the text.
@@ -372,6 +374,13 @@ check_renders() {
     rm -rf "$work"
 }
 
+check_digests() {
+    mkdir -p "$KUV_WORK_DIR"
+    cd "$KUV_WORK_DIR"
+    wine "$KUV_WIN32_DIR/bin/kuvdigest.exe" --check "$(windows_path "$KUV_DIGEST_TABLE")" \
+        "$(windows_path "$KUV_WIN32_DIR/plugins/$plugin.dll")" | tr -d '\r'
+}
+
 case $mode in
     prefix)
         need_windows_build
@@ -399,6 +408,11 @@ case $mode in
         need_windows_build
         need_wine
         check_renders
+        ;;
+    digests)
+        need_windows_build
+        need_wine
+        check_digests
         ;;
     unicode | outputs | plugin-paths)
         need_windows_build

@@ -1,0 +1,241 @@
+#include "tests/digests/render_digests.h"
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sstream>
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <thread>
+#endif
+
+#define XXH_INLINE_ALL
+#include <xxhash.h>
+
+namespace kuvdigest {
+
+namespace {
+
+using kuvhost::RenderOptions;
+using Sliders = std::array<uint8_t, 7>;
+
+struct Geometry {
+    int32_t width, height;
+    int32_t left = 0, top = 0;
+    int32_t step = 1;
+    int32_t tileSize = 64;
+    int32_t partMargin = 0;
+    int32_t pixelBytes = 3;
+    bool maskEnabled = false;
+    std::array<uint8_t, 3> borderColor{255, 255, 255};
+};
+
+RenderCase makeCase(std::string name, const Geometry& g, const Sliders* sliders = nullptr,
+                    int32_t repeat = 1) {
+    RenderCase c;
+    c.name = std::move(name);
+    RenderOptions& o = c.options;
+    o.width = g.width;
+    o.height = g.height;
+    o.left = g.left;
+    o.top = g.top;
+    o.step = g.step;
+    o.tileSize = g.tileSize;
+    o.partMargin = g.partMargin;
+    o.pixelBytes = g.pixelBytes;
+    o.maskEnabled = g.maskEnabled;
+    o.borderColor = g.borderColor;
+    if (sliders) {
+        o.sliders = *sliders;
+        o.useDefaultSliders = false;
+    }
+    c.repeat = repeat;
+    return c;
+}
+
+// Slider sets drawn from a fixed seed; mt19937's sequence is fixed by the C++ standard, so
+// both builds draw the same.
+std::vector<Sliders> seededSliders(int count) {
+    std::mt19937 draw(20261231);
+    std::vector<Sliders> sets(count);
+    for (Sliders& set : sets)
+        for (uint8_t& value : set) value = static_cast<uint8_t>(draw() >> 24);
+    return sets;
+}
+
+std::string hex64(uint64_t value) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+    return text;
+}
+
+#if defined(_WIN32)
+DWORD WINAPI runBody(void* body) {
+    (*static_cast<const std::function<void()>*>(body))();
+    return 0;
+}
+#endif
+
+void runOnFreshThread(const std::function<void()>& body) {
+#if defined(_WIN32)
+    // The cross toolchain's threads model has no std::thread.
+    HANDLE thread = CreateThread(nullptr, 0, runBody, const_cast<std::function<void()>*>(&body), 0, nullptr);
+    if (!thread) {
+        body();
+        return;
+    }
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+#else
+    std::thread(body).join();
+#endif
+}
+
+}  // namespace
+
+std::vector<RenderCase> renderCases() {
+    // The ends, and the ends side by side: 0 is forced to 1 before many divisions.
+    const Sliders ends[] = {{0, 0, 0, 0, 0, 0, 0},       {1, 1, 1, 1, 1, 1, 1},
+                            {255, 255, 255, 255, 255, 255, 255},
+                            {0, 255, 0, 255, 0, 255, 0}, {255, 0, 255, 0, 255, 0, 255}};
+    const char* const endNames[] = {"sliders-0", "sliders-1", "sliders-255", "sliders-0-255",
+                                    "sliders-255-0"};
+    const std::vector<Sliders> seeded = seededSliders(8);
+    const std::array<uint8_t, 3> blueish{0x20, 0x40, 0x80};
+
+    std::vector<RenderCase> cases = {makeCase("defaults", {320, 240})};
+    for (size_t k = 0; k < std::size(ends); ++k) cases.push_back(makeCase(endNames[k], {96, 72}, &ends[k]));
+    for (size_t k = 0; k < seeded.size(); ++k)
+        cases.push_back(makeCase("sliders-seeded-" + std::to_string(k + 1), {96, 72}, &seeded[k]));
+    const std::vector<RenderCase> driven = {
+        // Parts that leave one pixel over on the right and at the bottom, and more.
+        makeCase("tiles-remainder-1", {.width = 129, .height = 65, .tileSize = 64}),
+        makeCase("tiles-remainder-more", {.width = 100, .height = 70, .tileSize = 32}, &seeded[0]),
+        makeCase("tiles-of-1", {.width = 9, .height = 5, .tileSize = 1}),
+        makeCase("strips-remainder-1", {.width = 40, .height = 101}),
+        makeCase("strips-margin-30", {.width = 60, .height = 130, .partMargin = 30}, &seeded[1]),
+        makeCase("margin-52", {.width = 90, .height = 120, .tileSize = 16, .partMargin = 52}),
+        makeCase("step-2", {.width = 150, .height = 110, .step = 2}),
+        makeCase("step-3", {.width = 149, .height = 97, .step = 3, .partMargin = 30}, &seeded[2]),
+        makeCase("pixel-bytes-4", {.width = 96, .height = 72, .pixelBytes = 4}),
+        makeCase("pixel-bytes-4-seeded", {.width = 70, .height = 60, .tileSize = 16, .pixelBytes = 4},
+                 &seeded[3]),
+        makeCase("mask", {.width = 96, .height = 72, .maskEnabled = true}),
+        makeCase("mask-margin-seeded",
+                 {.width = 80, .height = 110, .partMargin = 30, .maskEnabled = true,
+                  .borderColor = blueish},
+                 &seeded[0]),
+        makeCase("border-colour", {.width = 96, .height = 72, .borderColor = blueish}),
+        makeCase("origin-37,-21", {.width = 96, .height = 72, .left = 37, .top = -21}),
+        makeCase("origin-16-bit-low",
+                 {.width = 80, .height = 60, .left = -32768, .top = -32768, .tileSize = 32}),
+        makeCase("origin-16-bit-high",
+                 {.width = 80, .height = 60, .left = 32687, .top = 32707, .tileSize = 32},
+                 &seeded[1]),
+        makeCase("width-17", {.width = 17, .height = 9}),
+        makeCase("width-65", {.width = 65, .height = 33}, &seeded[2]),
+        makeCase("repeat-3", {.width = 64, .height = 48}, &seeded[3], 3),
+        makeCase("repeat-2-step-2", {.width = 90, .height = 70, .step = 2, .partMargin = 30}, nullptr, 2),
+        makeCase("large-seeded", {.width = 240, .height = 180, .step = 2}, &seeded[4]),
+        makeCase("large-ends", {.width = 200, .height = 150}, &ends[3]),
+    };
+    cases.insert(cases.end(), driven.begin(), driven.end());
+    return cases;
+}
+
+std::string kuvhostOptions(const RenderCase& c) {
+    const RenderOptions& o = c.options;
+    std::ostringstream text;
+    text << "--size " << o.width << 'x' << o.height;
+    if (o.left != 0 || o.top != 0) text << " --origin " << o.left << ',' << o.top;
+    if (!o.useDefaultSliders) {
+        text << " --sliders ";
+        for (size_t k = 0; k < o.sliders.size(); ++k) text << (k ? "," : "") << int(o.sliders[k]);
+    }
+    if (o.step != 1) text << " --step " << o.step;
+    if (o.tileSize != 64) text << " --tile " << o.tileSize;
+    if (o.partMargin != 0) text << " --margin " << o.partMargin;
+    if (o.maskEnabled) text << " --mask-enabled";
+    if (o.borderColor != std::array<uint8_t, 3>{255, 255, 255}) {
+        char colour[8];
+        std::snprintf(colour, sizeof colour, "%02X%02X%02X", o.borderColor[0], o.borderColor[1],
+                      o.borderColor[2]);
+        text << " --border-color " << colour;
+    }
+    if (o.pixelBytes != 3) text << " --pixel-bytes " << o.pixelBytes;
+    if (c.repeat != 1) text << " --repeat " << c.repeat;
+    return text.str();
+}
+
+std::string renderDigest(const kuvhost::Plugin& plugin, const RenderCase& renderCase) {
+    kuvhost::RenderResult result;
+    runOnFreshThread([&] {
+        for (int32_t round = 0; round < renderCase.repeat && result.error.empty(); ++round)
+            result = kuvhost::render(plugin, renderCase.options);
+    });
+    if (!result.error.empty()) return "error: " + result.error;
+    XXH3_state_t* state = XXH3_createState();
+    XXH3_64bits_reset(state);
+    XXH3_64bits_update(state, result.painted.data(), result.painted.size());
+    XXH3_64bits_update(state, result.slidersAfter.data(), result.slidersAfter.size());
+    const uint64_t digest = XXH3_64bits_digest(state);
+    XXH3_freeState(state);
+    return hex64(digest);
+}
+
+std::string tableLine(const std::string& plugin, const std::string& caseName,
+                      const std::string& digest) {
+    return plugin + " " + caseName + " " + digest;
+}
+
+bool readTable(const std::string& path, DigestTable& table, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read the digest table " + path;
+        return false;
+    }
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string plugin, caseName, digest, extra;
+        if (!(fields >> plugin >> caseName >> digest) || (fields >> extra) ||
+            !table[plugin].emplace(caseName, digest).second) {
+            error = path + ":" + std::to_string(number) + ": expected a new 'PLUGIN CASE DIGEST'";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<std::string> compareWithTable(const kuvhost::Plugin& plugin, const std::string& name,
+                                          const std::string& pluginPath, const DigestTable& table) {
+    std::vector<std::string> differences;
+    const auto recorded = table.find(name);
+    const std::map<std::string, std::string> none;
+    const std::map<std::string, std::string>& cases = recorded == table.end() ? none : recorded->second;
+    const std::vector<RenderCase> list = renderCases();
+    for (const RenderCase& c : list) {
+        const std::string digest = renderDigest(plugin, c);
+        const auto expected = cases.find(c.name);
+        const std::string want = expected == cases.end() ? "(not recorded)" : expected->second;
+        if (digest == want) continue;
+        differences.push_back(name + " " + c.name + ": recorded " + want + ", rendered " + digest +
+                              "\n  kuvhost render " + pluginPath + " -o " + name + "-" + c.name +
+                              ".png " + kuvhostOptions(c));
+    }
+    for (const auto& [caseName, digest] : cases) {
+        bool listed = false;
+        for (const RenderCase& c : list) listed = listed || c.name == caseName;
+        if (!listed)
+            differences.push_back(name + " " + caseName + ": recorded " + digest +
+                                  ", but no such case is rendered");
+    }
+    return differences;
+}
+
+}  // namespace kuvdigest
