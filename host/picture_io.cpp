@@ -280,7 +280,7 @@ void appendBytes(void* context, void* data, int size) {
 bool readPicture(const std::string& path, Picture& picture, std::string& error) {
     // A folder opens as a file on Linux and only its reading fails, with no reason given.
     std::error_code status;
-    if (fs::is_directory(path, status)) {
+    if (fs::is_directory(pathOf(path), status)) {
         error = path + " is a folder, not a picture file";
         return false;
     }
