@@ -2,30 +2,20 @@
 // benchmark library's do, and a folder with a file that is no plug-in exits 1, naming it once.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
+
+#include "tests/support/command_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct BenchRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string readText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using kuvtest::readText;
+using BenchRun = kuvtest::CommandRun;
 
 class Kuvbench : public ::testing::Test {
 protected:
@@ -39,15 +29,7 @@ protected:
     void TearDown() override { fs::remove_all(folder); }
 
     BenchRun run(const std::string& arguments) {
-        const std::string command = "'" KUVBENCH_COMMAND "' " + arguments + " >'" +
-                                    (folder / "out").string() + "' 2>'" +
-                                    (folder / "err").string() + "'";
-        const int status = std::system(command.c_str());
-        BenchRun result;
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.out = readText(folder / "out");
-        result.err = readText(folder / "err");
-        return result;
+        return kuvtest::runCommand("'" KUVBENCH_COMMAND "' " + arguments, folder);
     }
 
     fs::path folder;

@@ -18,6 +18,27 @@ using Part = std::tuple<int, int, int, int>;   // top, left, bottom, right
 
 Part asPart(const Rect16& r) { return {r.top, r.left, r.bottom, r.right}; }
 
+// Values a stepping call must overwrite (stale) or leave as they are (kept); no placement in
+// the tables below gives either.
+constexpr int16_t kStale = 0x5a5a;
+constexpr Rect16 kStaleRect{kStale, kStale, kStale, kStale};
+constexpr int16_t kKept = 0x3c3c;
+constexpr Rect16 kKeptRect{kKept, kKept, kKept, kKept};
+
+// One way to call the stepping: the frame's functions, or a plug-in's exports as the host
+// calls them.
+using Call = std::function<int32_t(HostContext*)>;
+struct Walker {
+    const char* what;
+    Call startSource, startDestination, nextSource, nextDestination;
+};
+
+Walker exportsOf(const kuvhost::Plugin& plugin) {
+    const kuvhost::PluginExports& exports = plugin.call;
+    return {"exports", exports.startSrcRect, exports.startDstRect, exports.nextSrcRect,
+            exports.nextDstRect};
+}
+
 struct SteppingTest : ::testing::Test {
     kuvhost::HostRecords records;
     HostContext* context() { return &records.context(); }
@@ -87,11 +108,8 @@ TEST_F(SteppingTest, AnEmptyPictureStillGetsAFirstPart) {
 
 TEST_F(SteppingTest, EmptyAndReversedPicturesGetTheTilesThePlacementGives) {
     // Every rectangle, index and answer a call leaves in the records. Before each call the
-    // fields it must write are set to a value no placement below gives, and those it must
-    // leave alone to another, so that a call that skips its writes on an empty picture shows.
-    constexpr int16_t kStale = 0x5a5a;
-    constexpr Rect16 kStaleRect{kStale, kStale, kStale, kStale};
-    constexpr int16_t kKept = 0x3c3c;
+    // fields it must write are set stale, and those it must leave alone to kept values, so
+    // that a call that skips its writes on an empty picture shows.
     struct Step {
         Part part;
         int32_t answer;
@@ -124,19 +142,11 @@ TEST_F(SteppingTest, EmptyAndReversedPicturesGetTheTilesThePlacementGives) {
         {"columns reversed, tile size 2^31 - 1", 50, 0, 10, 30, INT32_MAX,
          {{{0, 9, 30, 49}, 1}, {{29, 9, 29, 49}, 0}}},
     };
-    // The frame's functions, and the same through a tiling plug-in's exports as the host calls them.
-    using Call = std::function<int32_t(HostContext*)>;
-    struct Walker {
-        const char* what;
-        Call startSource, startDestination, nextSource, nextDestination;
-    };
     kuvhost::PluginHandle plugin = kuvtest::loadBuiltPlugin("perserteppich");
     ASSERT_TRUE(plugin);
-    const kuvhost::PluginExports& exports = plugin->call;
     const Walker walkers[] = {
         {"frame", tileStartSource, tileStartDestination, tileNextSource, tileNextDestination},
-        {"exports", exports.startSrcRect, exports.startDstRect, exports.nextSrcRect,
-         exports.nextDstRect},
+        exportsOf(*plugin),
     };
     for (const Walker& walker : walkers) {
         for (const Case& c : cases) {
@@ -262,12 +272,8 @@ TEST_F(SteppingTest, TilesLeaveNoColumnOrRowOfAOnePixelRemainder) {
 }
 
 TEST_F(SteppingTest, EmptyReversedAndExtremePicturesGetTheStripsThePlacementGives) {
-    // As for the tiles: every field a call writes is set to a stale value before it, every
-    // field it must keep to another, and all are checked after each call, the last included.
-    constexpr int16_t kStale = 0x5a5a;
-    constexpr Rect16 kStaleRect{kStale, kStale, kStale, kStale};
-    constexpr int16_t kKept = 0x3c3c;
-    constexpr Rect16 kKeptRect{kKept, kKept, kKept, kKept};
+    // As for the tiles: every field a call writes is set stale before it, every field it must
+    // keep to a kept value, and all are checked after each call, the last included.
     struct Step {
         Part part, source;
         int32_t answer;
@@ -303,19 +309,11 @@ TEST_F(SteppingTest, EmptyReversedAndExtremePicturesGetTheStripsThePlacementGive
         {"margin 2^31 - 1", 0, 0, 10, 30, INT32_MAX,
          {{{0, 0, 30, 10}, {0, 0, 29, 9}, 1}, {{29, 0, 30, 10}, {0, 0, 29, 9}, 0}}},
     };
-    using Call = std::function<int32_t(HostContext*)>;
-    struct Walker {
-        const char* what;
-        Call startSource, nextSource, startDestination, nextDestination;
-    };
     kuvhost::PluginHandle plugin = kuvtest::loadBuiltPlugin("achat");
     ASSERT_TRUE(plugin);
-    const kuvhost::PluginExports& exports = plugin->call;
-    const Walker walkers[] = {
-        {"frame", stripStartSource, stripNextSource, nullptr, nullptr},
-        {"exports", exports.startSrcRect, exports.nextSrcRect, exports.startDstRect,
-         exports.nextDstRect},
-    };
+    // The frame has no destination calls for strips.
+    const Walker walkers[] = {{"frame", stripStartSource, nullptr, stripNextSource, nullptr},
+                              exportsOf(*plugin)};
     for (const Walker& walker : walkers) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(walker.what) + ": " + c.what);

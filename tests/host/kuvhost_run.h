@@ -14,24 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/command_run.h"
 #include "tests/support/plugin_fixture.h"
 
 namespace kuvtest {
 
 namespace fs = std::filesystem;
 
-struct HostRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-inline std::string readText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using HostRun = CommandRun;
 
 inline std::vector<std::string> filesIn(const fs::path& folder) {
     std::vector<std::string> names;
@@ -56,15 +46,8 @@ public:
 
     // Runs kuvhost in the folder `work`; stdout and stderr go beside it.
     HostRun run(const std::string& arguments) {
-        const std::string command = "cd '" + (folder / "work").string() + "' && '" KUVHOST_COMMAND
-                                    "' " + arguments + " >'" + (results / "out").string() +
-                                    "' 2>'" + (results / "err").string() + "'";
-        const int status = std::system(command.c_str());
-        HostRun result;
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.out = readText(results / "out");
-        result.err = readText(results / "err");
-        return result;
+        return runCommand("cd '" + (folder / "work").string() + "' && '" KUVHOST_COMMAND "' " + arguments,
+                          results);
     }
 
     static std::string plugin(const std::string& deliverable) {
