@@ -172,6 +172,17 @@ names_here() {
         awk -F'\t' '{ print $1 ($2 == "l" ? " -> " $3 : $2 == "p" ? " (fifo)" : "") }' | LC_ALL=C sort
 }
 
+# Counts a failure, saying WHAT, unless names_here gives the lines of EXPECTED in any order.
+expect_names_here() {
+    local expected=$1 what=$2 actual
+    actual=$(names_here)
+    if [[ $actual != "$(LC_ALL=C sort <<<"$expected")" ]]; then
+        echo "FAILED: $what; found:"
+        echo "$actual"
+        failures=$((failures + 1))
+    fi
+}
+
 check_unicode() {
     local work=$KUV_WORK_DIR/unicode failures=0 name
     rm -rf "$work"
@@ -201,19 +212,14 @@ check_unicode() {
         expect_host 0 "" gallery --plugins "$name-plugins" -o "$name-gallery"
         expect "gallery says where it wrote" grep -qF "1 plug-in rendered into $name-gallery" host.out
     done
-    local expected actual
+    local expected
     expected=$(for name in "Grüße-äöü" "名前"; do
         printf '%s\n' "$name" "$name.dll" "$name.png" "$name/c.png" "$name/from-input.png" \
             "$name-plugins" "$name-plugins/$name.dll" "$name-gallery" "$name-gallery/index.html" \
             "$name-gallery/$name.png"
     done
     printf '%s\n' from-input.png host.err host.out reference.png)
-    actual=$(names_here)
-    if [[ $actual != "$(LC_ALL=C sort <<<"$expected")" ]]; then
-        echo "FAILED: the files are not under their Unix names; found:"
-        echo "$actual"
-        failures=$((failures + 1))
-    fi
+    expect_names_here "$expected" "the files are not under their Unix names"
     ((failures == 0)) || exit 1
     echo "kuvhost.exe takes names in and outside the ANSI code page for PLUGIN, --in, -o, --plugins and gallery -o"
     cd /
@@ -250,16 +256,9 @@ check_outputs() {
     ln -s a.png b.png
     expect_host 1 "cannot write a.png: " render "$dll" -o a.png --size 16x8
 
-    local expected actual
-    expected=$(printf '%s\n' "a.png -> b.png" "b.png -> a.png" direct.png host.err host.out links \
-        "links/out.png -> ../pictures/real.png" piped.bin "pipe.png (fifo)" pictures \
-        pictures/real.png | LC_ALL=C sort)
-    actual=$(names_here)
-    if [[ $actual != "$expected" ]]; then
-        echo "FAILED: the links, the FIFO or the files changed; found:"
-        echo "$actual"
-        failures=$((failures + 1))
-    fi
+    expect_names_here "$(printf '%s\n' "a.png -> b.png" "b.png -> a.png" direct.png host.err host.out \
+        links "links/out.png -> ../pictures/real.png" piped.bin "pipe.png (fifo)" pictures \
+        pictures/real.png)" "the links, the FIFO or the files changed"
     ((failures == 0)) || exit 1
     echo "kuvhost.exe writes through links and into a FIFO and refuses a loop of links"
     cd /
