@@ -137,6 +137,13 @@ std::string flagGivenAValue(const CLI::App& command, int argc, char** argv) {
     return {};
 }
 
+// Refuses a flag given as --flag=VALUE, pointing to the help of `command` (empty: kuvhost's).
+int refuseFlagValue(const std::string& given, const std::string& command) {
+    return fail(given + ": " + given.substr(0, given.find('=')) + " takes no value\n" +
+                    helpPointer(command),
+                kUsageError);
+}
+
 // The render options, read into `render` as CLI11 checks them.
 void addRenderOptions(CLI::App& command, RenderOptions& render) {
     command.add_option("--size")
@@ -531,15 +538,11 @@ static int runCommandLine(int argc, char** argv) {
         if (!app.get_help_ptr()->check_name(name))
             return fail("unknown option " + command + "; run kuvhost --help for the commands",
                         kUsageError);
-        if (name != command)
-            return fail(command + ": " + name + " takes no value\n" + helpPointer(""), kUsageError);
+        if (name != command) return refuseFlagValue(command, "");
     }
     for (const CLI::App* sub : app.get_subcommands(named)) {
         const std::string given = flagGivenAValue(*sub, argc, argv);
-        if (!given.empty())
-            return fail(given + ": " + given.substr(0, given.find('=')) + " takes no value\n" +
-                            helpPointer(command),
-                        kUsageError);
+        if (!given.empty()) return refuseFlagValue(given, command);
     }
     try {
         try {

@@ -12,22 +12,9 @@
 #include "tests/support/plugin_fixture.h"
 
 namespace fs = std::filesystem;
-using kuvtest::HostRun;
 using kuvtest::Kuvhost;
 
 namespace {
-
-kuvhost::Picture renderedPicture(Kuvhost& test, const std::string& deliverable,
-                                 const std::string& options) {
-    const HostRun result =
-        test.run("render '" + kuvtest::pluginPath(deliverable) + "' -o out.png " + options);
-    EXPECT_EQ(result.exitCode, 0) << result.err;
-    kuvhost::Picture written;
-    std::string error;
-    EXPECT_TRUE(kuvhost::readPicture((test.folder / "work" / "out.png").string(), written, error))
-        << error;
-    return written;
-}
 
 const uint8_t* pixelAt(const kuvhost::Picture& picture, int32_t column, int32_t row) {
     return &picture.rgb[(static_cast<size_t>(row) * picture.width + column) * 3];
@@ -39,7 +26,7 @@ TEST_F(Kuvhost, BorderMaskBlendsSourceAndBorderColourRoundingToTheNearest) {
     // Zuckerguss grades its mask, so most of its border lies between 0 and 255.
     const int32_t width = 96, height = 72;
     const kuvhost::Picture written =
-        renderedPicture(*this, "zuckerguss", "--size 96x72 --border-color 204080");
+        renderPicture("zuckerguss", "--size 96x72 --border-color 204080");
     ASSERT_EQ(written.width, width);
     ASSERT_EQ(written.height, height);
 
@@ -75,9 +62,9 @@ TEST_F(Kuvhost, SelectionMaskFadesFromFullOnTheLeftToNothingInTheLastColumn) {
     // (result × m + source × (255 - m)) / 255, so both renders give m back.
     const int32_t width = 50, height = 12;
     const std::string options = "--size 50x12 --sliders 255,0,255,128,128,128,128";
-    const kuvhost::Picture unmasked = renderedPicture(*this, "schwarzweissfoto", options);
+    const kuvhost::Picture unmasked = renderPicture("schwarzweissfoto", options);
     const kuvhost::Picture masked =
-        renderedPicture(*this, "schwarzweissfoto", options + " --mask-enabled");
+        renderPicture("schwarzweissfoto", options + " --mask-enabled");
     const kuvhost::Picture source = kuvhost::testPicture(width, height);
     ASSERT_EQ(masked.width, width);
     ASSERT_EQ(unmasked.width, width);

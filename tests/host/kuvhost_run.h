@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "host/picture_io.h"
 #include "tests/support/command_run.h"
 #include "tests/support/plugin_fixture.h"
 
@@ -48,6 +49,18 @@ public:
     HostRun run(const std::string& arguments) {
         return runCommand("cd '" + (folder / "work").string() + "' && '" KUVHOST_COMMAND "' " + arguments,
                           results);
+    }
+
+    // Renders the built plug-in with kuvhost into work/out.png and reads the picture back;
+    // the test fails where either does not succeed.
+    kuvhost::Picture renderPicture(const std::string& deliverable, const std::string& options) {
+        const HostRun result = run("render " + plugin(deliverable) + " -o out.png " + options);
+        EXPECT_EQ(result.exitCode, 0) << options << ": " << result.err;
+        kuvhost::Picture written;
+        std::string error;
+        EXPECT_TRUE(kuvhost::readPicture((folder / "work" / "out.png").string(), written, error))
+            << error;
+        return written;
     }
 
     static std::string plugin(const std::string& deliverable) {

@@ -130,29 +130,20 @@ TEST_F(Kuvhost, RenderWritesWhatTheHostLibraryRenders) {
 }
 
 TEST_F(Kuvhost, EveryStepRendersWhateverTheTileOrStripSize) {
-    const auto renderOf = [&](const std::string& deliverable, const std::string& options) {
-        const HostRun result = run("render " + plugin(deliverable) + " -o out.png " + options);
-        EXPECT_EQ(result.exitCode, 0) << options << ": " << result.err;
-        kuvhost::Picture written;
-        std::string error;
-        EXPECT_TRUE(kuvhost::readPicture((folder / "work" / "out.png").string(), written, error))
-            << error;
-        return written;
-    };
     // A grid coarser than the tiles leaves tiles without a sample; the picture is the same.
-    const kuvhost::Picture tiles64 = renderOf("perserteppich", "--step 80");
+    const kuvhost::Picture tiles64 = renderPicture("perserteppich", "--step 80");
     EXPECT_EQ(tiles64.width, 4);
     EXPECT_EQ(tiles64.height, 3);
-    EXPECT_EQ(renderOf("perserteppich", "--step 80 --tile 1024").rgb, tiles64.rgb);
-    EXPECT_EQ(renderOf("supernova", "--step 8 --tile 4 --size 64x40").rgb,
-              renderOf("supernova", "--step 8 --tile 64 --size 64x40").rgb);
-    EXPECT_EQ(renderOf("supernova", "--step 2 --tile 1 --size 30x20").rgb,
-              renderOf("supernova", "--step 2 --size 30x20").rgb);
+    EXPECT_EQ(renderPicture("perserteppich", "--step 80 --tile 1024").rgb, tiles64.rgb);
+    EXPECT_EQ(renderPicture("supernova", "--step 8 --tile 4 --size 64x40").rgb,
+              renderPicture("supernova", "--step 8 --tile 64 --size 64x40").rgb);
+    EXPECT_EQ(renderPicture("supernova", "--step 2 --tile 1 --size 30x20").rgb,
+              renderPicture("supernova", "--step 2 --size 30x20").rgb);
     // Strips of 50 rows under a step of 300: one row of two samples.
-    const kuvhost::Picture strips = renderOf("achat", "--step 300");
+    const kuvhost::Picture strips = renderPicture("achat", "--step 300");
     EXPECT_EQ(strips.width, 2);
     EXPECT_EQ(strips.height, 1);
-    EXPECT_EQ(renderOf("achat", "--step 300 --margin 400").width, 2);
+    EXPECT_EQ(renderPicture("achat", "--step 300 --margin 400").width, 2);
 }
 
 TEST_F(Kuvhost, RenderWritesThroughASymbolicLink) {
@@ -172,14 +163,7 @@ TEST_F(Kuvhost, RenderWritesThroughASymbolicLink) {
 TEST_F(Kuvhost, RepeatedRendersRunOnThroughTheRandomSequence) {
     const std::string options = " --size 40x30 --sliders 200,150,100,250,90,128,170";
     const auto renderOf = [&](const std::string& deliverable, int32_t repeat) {
-        const HostRun result = run("render " + plugin(deliverable) + " -o out.png --repeat " +
-                                   std::to_string(repeat) + options);
-        EXPECT_EQ(result.exitCode, 0) << result.err;
-        kuvhost::Picture written;
-        std::string error;
-        EXPECT_TRUE(kuvhost::readPicture((folder / "work" / "out.png").string(), written, error))
-            << error;
-        return written.rgb;
+        return renderPicture(deliverable, options + " --repeat " + std::to_string(repeat)).rgb;
     };
     // The smear draws afresh in every render of one process; a pattern paints alike.
     EXPECT_NE(renderOf("wisch-wasch", 1), renderOf("wisch-wasch", 2));
