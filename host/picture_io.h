@@ -1,4 +1,5 @@
-// Picture files for the kuvhost command: any common format in, PNG out.
+// Picture files for the kuvhost command: any common format in, PNG out; the files are
+// written as output_files.h says.
 #pragma once
 
 #include <cstdint>
@@ -6,6 +7,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/output_files.h"
 
 namespace kuvhost {
 
@@ -14,25 +16,6 @@ namespace kuvhost {
 bool readPicture(const std::string& path, Picture& picture, std::string& error);
 
 std::vector<uint8_t> encodePng(const Picture& picture);
-
-// Writes a regular file or a new name through a temporary file beside it, renamed into
-// place, so that a failure leaves neither a partial file nor the temporary one behind; a
-// file replaced keeps its mode and, where the process may keep it, its owner. Symbolic links
-// are followed and stay. A name that leads to anything else but a folder (a pipe, a device)
-// is written in place, never replaced; a loop of links is refused with the system's reason.
-// Names are UTF-8, also on Windows.
-bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes,
-                         std::string& error);
-
-struct NamedFile {
-    std::string name;   // within the folder
-    std::vector<uint8_t> bytes;
-};
-
-// Writes the files into `folder`, making it where it is missing. On failure the folder is as
-// it was: files that were there have their old bytes, new files and folders are gone.
-bool writeFilesAllOrNothing(const std::string& folder, const std::vector<NamedFile>& files,
-                            std::string& error);
 
 bool writePng(const std::string& path, const Picture& picture, std::string& error);
 
