@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -141,8 +142,45 @@ std::vector<RenderCase> renderCases() {
         makeCase("repeat-2-step-2", {.width = 90, .height = 70, .step = 2, .partMargin = 30}, nullptr, 2),
         makeCase("large-seeded", {.width = 240, .height = 180, .step = 2}, &seeded[4]),
         makeCase("large-ends", {.width = 200, .height = 150}, &ends[3]),
+        // Grids of one and two rows and columns, where a neighbour can be the sample itself or
+        // the one other, at step 1 and coarser.
+        makeCase("grid-1x1", {.width = 1, .height = 1}),
+        makeCase("grid-2x2", {.width = 2, .height = 2}),
+        makeCase("rows-1", {.width = 40, .height = 1}),
+        makeCase("rows-2", {.width = 40, .height = 2}, &seeded[5]),
+        makeCase("columns-1", {.width = 1, .height = 30}),
+        makeCase("columns-2", {.width = 2, .height = 30}, &seeded[6]),
+        makeCase("rows-1-step-3", {.width = 120, .height = 1, .step = 3}),
+        makeCase("rows-2-step-3", {.width = 120, .height = 6, .step = 3}, &seeded[7]),
+        makeCase("columns-1-step-3", {.width = 1, .height = 90, .step = 3}),
+        makeCase("columns-2-step-3", {.width = 6, .height = 90, .step = 3}, &seeded[5]),
+        makeCase("grid-1x2-step-3", {.width = 1, .height = 6, .step = 3}),
+        makeCase("grid-1x2-step-40", {.width = 1, .height = 80, .step = 40}),
+        makeCase("grid-2x1-step-40", {.width = 80, .height = 1, .step = 40}),
+        makeCase("grid-2x2-step-40", {.width = 80, .height = 80, .step = 40}),
+        makeCase("rows-2-step-3-margin-30", {.width = 120, .height = 6, .step = 3, .partMargin = 30}),
+        makeCase("columns-2-step-40-pixel-bytes-4",
+                 {.width = 80, .height = 200, .step = 40, .pixelBytes = 4}),
     };
     cases.insert(cases.end(), driven.begin(), driven.end());
+
+    // Every slider at every value: on a small picture, and on a tall and a wide one of
+    // thousands of pixels at a coarse step, where sizes that scale with the picture are large.
+    const struct {
+        const char* suffix;
+        Geometry geometry;
+    } sweeps[] = {
+        {"", {.width = 16, .height = 12}},
+        {"-tall", {.width = 161, .height = 4801, .step = 80, .tileSize = 1024}},
+        {"-wide", {.width = 4801, .height = 161, .step = 80, .tileSize = 1024}},
+    };
+    for (int32_t slider = 0; slider < 7; ++slider) {
+        for (const auto& sweep : sweeps) {
+            RenderCase c = makeCase("sweep-slider-" + std::to_string(slider) + sweep.suffix, sweep.geometry);
+            c.sweptSlider = slider;
+            cases.push_back(std::move(c));
+        }
+    }
     return cases;
 }
 
@@ -170,20 +208,69 @@ std::string kuvhostOptions(const RenderCase& c) {
     return text.str();
 }
 
-std::string renderDigest(const kuvhost::Plugin& plugin, const RenderCase& renderCase) {
+namespace {
+
+RenderCase sweepValueOf(const kuvhost::Declarations& declared, const RenderCase& sweep, int32_t value) {
+    RenderCase one = sweep;
+    one.name = sweep.name + "-value-" + std::to_string(value);
+    one.sweptSlider = -1;
+    for (size_t k = 0; k < one.options.sliders.size(); ++k)
+        one.options.sliders[k] = static_cast<uint8_t>(declared.sliders[k].defaultSetting);
+    one.options.sliders[sweep.sweptSlider] = static_cast<uint8_t>(value);
+    one.options.useDefaultSliders = false;
+    return one;
+}
+
+}  // namespace
+
+RenderCase sweepValue(const kuvhost::Plugin& plugin, const RenderCase& sweep, int32_t value) {
+    return sweepValueOf(kuvhost::readDeclarations(plugin), sweep, value);
+}
+
+namespace {
+
+// The digest of one render, or nothing with the reason in `error`.
+std::optional<uint64_t> renderHash(const kuvhost::Plugin& plugin, const RenderCase& renderCase,
+                                   std::string& error) {
     kuvhost::RenderResult result;
     runOnFreshThread([&] {
         for (int32_t round = 0; round < renderCase.repeat && result.error.empty(); ++round)
             result = kuvhost::render(plugin, renderCase.options);
     });
-    if (!result.error.empty()) return "error: " + result.error;
+    if (!result.error.empty()) {
+        error = result.error;
+        return std::nullopt;
+    }
     XXH3_state_t* state = XXH3_createState();
     XXH3_64bits_reset(state);
     XXH3_64bits_update(state, result.painted.data(), result.painted.size());
     XXH3_64bits_update(state, result.slidersAfter.data(), result.slidersAfter.size());
     const uint64_t digest = XXH3_64bits_digest(state);
     XXH3_freeState(state);
-    return hex64(digest);
+    return digest;
+}
+
+constexpr int32_t kSweepValues = 256;
+constexpr size_t kValueDigits = 4;   // of each value's digest in a sweep's second field
+
+}  // namespace
+
+std::string renderDigest(const kuvhost::Plugin& plugin, const RenderCase& renderCase) {
+    std::string error;
+    if (renderCase.sweptSlider < 0) {
+        const std::optional<uint64_t> digest = renderHash(plugin, renderCase, error);
+        return digest ? hex64(*digest) : "error: " + error;
+    }
+    const kuvhost::Declarations declared = kuvhost::readDeclarations(plugin);
+    std::array<uint64_t, kSweepValues> digests{};
+    std::string values;
+    for (int32_t value = 0; value < kSweepValues; ++value) {
+        const std::optional<uint64_t> digest = renderHash(plugin, sweepValueOf(declared, renderCase, value), error);
+        if (!digest) return "error: at value " + std::to_string(value) + ": " + error;
+        digests[value] = *digest;
+        values += hex64(*digest).substr(0, kValueDigits);
+    }
+    return hex64(XXH3_64bits(digests.data(), sizeof digests)) + " " + values;
 }
 
 std::string tableLine(const std::string& plugin, const std::string& caseName,
@@ -202,39 +289,82 @@ bool readTable(const std::string& path, DigestTable& table, std::string& error) 
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == '#') continue;
         std::istringstream fields(line);
-        std::string plugin, caseName, digest, extra;
-        if (!(fields >> plugin >> caseName >> digest) || (fields >> extra) ||
-            !table[plugin].emplace(caseName, digest).second) {
-            error = path + ":" + std::to_string(number) + ": expected a new 'PLUGIN CASE DIGEST'";
+        std::string plugin, caseName, digest, values, extra;
+        if (!(fields >> plugin >> caseName >> digest) || (fields >> values && fields >> extra) ||
+            !table[plugin].emplace(caseName, values.empty() ? digest : digest + " " + values).second) {
+            error = path + ":" + std::to_string(number) + ": expected a new 'PLUGIN CASE DIGEST [VALUES]'";
             return false;
         }
     }
     return true;
 }
 
+namespace {
+
+// The kuvhost command for the case, or for a sweep its first value whose digest differs.
+std::string commandFor(const kuvhost::Plugin& plugin, const std::string& name,
+                       const std::string& pluginPath, const RenderCase& c, const std::string& want,
+                       const std::string& rendered) {
+    RenderCase shown = c;
+    if (c.sweptSlider >= 0) {
+        const auto valuesOf = [](const std::string& fields) {
+            const size_t space = fields.find(' ');
+            return space == std::string::npos ? std::string() : fields.substr(space + 1);
+        };
+        const std::string wanted = valuesOf(want), got = valuesOf(rendered);
+        int32_t value = 0;
+        while (value + 1 < kSweepValues && wanted.size() == got.size() &&
+               wanted.compare(value * kValueDigits, kValueDigits, got, value * kValueDigits, kValueDigits) == 0)
+            ++value;
+        shown = sweepValue(plugin, c, value);
+    }
+    return "kuvhost render " + pluginPath + " -o " + name + "-" + shown.name + ".png " +
+           kuvhostOptions(shown);
+}
+
+}  // namespace
+
 std::vector<std::string> compareWithTable(const kuvhost::Plugin& plugin, const std::string& name,
-                                          const std::string& pluginPath, const DigestTable& table) {
+                                          const std::string& pluginPath, const DigestTable& table,
+                                          const std::vector<RenderCase>& list) {
     std::vector<std::string> differences;
     const auto recorded = table.find(name);
     const std::map<std::string, std::string> none;
     const std::map<std::string, std::string>& cases = recorded == table.end() ? none : recorded->second;
-    const std::vector<RenderCase> list = renderCases();
     for (const RenderCase& c : list) {
         const std::string digest = renderDigest(plugin, c);
         const auto expected = cases.find(c.name);
         const std::string want = expected == cases.end() ? "(not recorded)" : expected->second;
         if (digest == want) continue;
-        differences.push_back(name + " " + c.name + ": recorded " + want + ", rendered " + digest +
-                              "\n  kuvhost render " + pluginPath + " -o " + name + "-" + c.name +
-                              ".png " + kuvhostOptions(c));
+        // A sweep's values are for finding the one that moved, not for reading.
+        const auto first = [](const std::string& fields) { return fields.substr(0, fields.find(' ')); };
+        differences.push_back(name + " " + c.name + ": recorded " + first(want) + ", rendered " +
+                              first(digest) + "\n  " +
+                              commandFor(plugin, name, pluginPath, c, want, digest));
     }
-    for (const auto& [caseName, digest] : cases) {
+    return differences;
+}
+
+std::vector<std::string> unlistedCases(const std::string& name, const DigestTable& table) {
+    std::vector<std::string> unlisted;
+    const auto recorded = table.find(name);
+    if (recorded == table.end()) return unlisted;
+    const std::vector<RenderCase> list = renderCases();
+    for (const auto& [caseName, digest] : recorded->second) {
         bool listed = false;
         for (const RenderCase& c : list) listed = listed || c.name == caseName;
         if (!listed)
-            differences.push_back(name + " " + caseName + ": recorded " + digest +
-                                  ", but no such case is rendered");
+            unlisted.push_back(name + " " + caseName + ": recorded " + digest.substr(0, digest.find(' ')) +
+                               ", but no such case is rendered");
     }
+    return unlisted;
+}
+
+std::vector<std::string> compareWithTable(const kuvhost::Plugin& plugin, const std::string& name,
+                                          const std::string& pluginPath, const DigestTable& table) {
+    std::vector<std::string> differences = compareWithTable(plugin, name, pluginPath, table, renderCases());
+    const std::vector<std::string> unlisted = unlistedCases(name, table);
+    differences.insert(differences.end(), unlisted.begin(), unlisted.end());
     return differences;
 }
 

@@ -16,26 +16,51 @@ kuvdigest::DigestTable readRecordedTable() {
     return table;
 }
 
-class RenderDigests : public ::testing::TestWithParam<std::string> {};
+// A plug-in's cases in groups that run side by side: the single renders, and the sweeps of
+// each slider.
+struct CaseGroup {
+    std::string plugin;
+    int32_t sweptSlider;   // -1: the single renders
+};
 
-std::string testName(const ::testing::TestParamInfo<std::string>& info) {
-    std::string name = info.param;
+std::vector<CaseGroup> caseGroups() {
+    std::vector<CaseGroup> groups;
+    for (const std::string& plugin : kuvtest::builtPlugins())
+        for (int32_t slider = -1; slider < 7; ++slider) groups.push_back({plugin, slider});
+    return groups;
+}
+
+void PrintTo(const CaseGroup& group, std::ostream* out) {
+    *out << group.plugin << (group.sweptSlider < 0 ? " renders" : " sweeps of slider " + std::to_string(group.sweptSlider));
+}
+
+class RenderDigests : public ::testing::TestWithParam<CaseGroup> {};
+
+std::string testName(const ::testing::TestParamInfo<CaseGroup>& info) {
+    std::string name = info.param.plugin;
     for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    return name;
+    return name + (info.param.sweptSlider < 0 ? "_renders" : "_slider_" + std::to_string(info.param.sweptSlider));
 }
 
 }  // namespace
 
 TEST_P(RenderDigests, MatchTheRecordedTable) {
-    kuvhost::PluginHandle plugin = kuvtest::loadBuiltPlugin(GetParam());
+    const CaseGroup& group = GetParam();
+    kuvhost::PluginHandle plugin = kuvtest::loadBuiltPlugin(group.plugin);
     ASSERT_TRUE(plugin);
-    for (const std::string& difference :
-         kuvdigest::compareWithTable(*plugin, GetParam(), kuvtest::pluginPath(GetParam()), readRecordedTable()))
+    std::vector<kuvdigest::RenderCase> cases;
+    for (const kuvdigest::RenderCase& c : kuvdigest::renderCases())
+        if (c.sweptSlider == group.sweptSlider) cases.push_back(c);
+    const kuvdigest::DigestTable table = readRecordedTable();
+    for (const std::string& difference : kuvdigest::compareWithTable(
+             *plugin, group.plugin, kuvtest::pluginPath(group.plugin), table, cases))
         ADD_FAILURE() << difference;
+    if (group.sweptSlider < 0)
+        for (const std::string& unlisted : kuvdigest::unlistedCases(group.plugin, table)) ADD_FAILURE() << unlisted;
 }
 
-INSTANTIATE_TEST_SUITE_P(Plugins, RenderDigests, ::testing::ValuesIn(kuvtest::builtPlugins()), testName);
+INSTANTIATE_TEST_SUITE_P(Plugins, RenderDigests, ::testing::ValuesIn(caseGroups()), testName);
 
 TEST(RenderDigestTable, HoldsEveryBuiltPluginAndNoOther) {
     std::set<std::string> recorded;

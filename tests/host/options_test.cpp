@@ -106,3 +106,34 @@ TEST_F(Kuvhost, RendersRectanglesThatTouchThe16BitBounds) {
         EXPECT_EQ(written.height, c.rows);
     }
 }
+
+// A value with a part or a digit too many or too few is refused whole, never cut to fit.
+TEST_F(Kuvhost, RefusesValuesWithTooManyOrTooFewParts) {
+    const struct {
+        const char* option;
+        const char* expected;
+        std::vector<const char*> values;
+    } options[] = {
+        {"--size", "expected WxH, each from 1 to 32767",
+         {"32x24x9", "32x24x", "x32x24", "32", "32x", "x24", "32xx24", "3 2x24"}},
+        {"--sliders", "expected seven values from 0 to 255, as 1,2,3,4,5,6,7",
+         {"1,2,3,4,5,6,7,8", "1,2,3,4,5,6,7,", ",1,2,3,4,5,6,7", "1,2,3,4,5,6", "1,2,3,4,5,,6,7",
+          "1,2,3,4,5,6,7,,"}},
+        {"--origin", "expected X,Y, each from -32768 to 32767",
+         {"1,2,x", "1,2,3", "1,2,", "1", "1,", ",2", "1,,2"}},
+        {"--border-color", "expected six hex digits RRGGBB",
+         {"1234567", "FFFFFFZZ", "FFFFFF0", "12345", "", "#FFFFFF", "0xFFFFFF", "FF FFFF"}},
+    };
+    const std::vector<std::string> before = filesIn(folder / "work");
+    for (const auto& option : options) {
+        for (const char* value : option.values) {
+            SCOPED_TRACE(std::string(option.option) + " '" + value + "'");
+            const HostRun result =
+                run("render " + plugin("spitze") + " -o out.png " + option.option + " '" + value + "'");
+            EXPECT_EQ(result.exitCode, 2);
+            EXPECT_EQ(result.err.substr(0, result.err.find('\n')),
+                      std::string("kuvhost: ") + option.option + ": " + value + ": " + option.expected);
+            EXPECT_EQ(filesIn(folder / "work"), before);
+        }
+    }
+}
