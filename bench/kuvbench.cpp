@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/plugin_folder.h"
+#include "host/standard_output.h"
 
 namespace fs = std::filesystem;
 using namespace kuvhost;
@@ -22,7 +24,6 @@ using namespace kuvhost;
 namespace {
 
 constexpr int32_t kPixelBytes = 4;
-constexpr const char* kKernelStandIn = "libkuvkernel.so";
 
 using Clock = std::chrono::steady_clock;
 
@@ -131,18 +132,6 @@ void benchWalk(benchmark::State& state, const Plugin& plugin, int32_t size) {
     if (!error.empty()) state.SkipWithError(error.c_str());
 }
 
-// The plug-ins of the folder, in name order, without the kernel stand-in.
-std::vector<fs::path> pluginFiles(const fs::path& folder) {
-    std::vector<fs::path> files;
-    std::error_code failure;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, failure)) {
-        const fs::path& path = entry.path();
-        if (path.extension() == ".so" && path.filename() != kKernelStandIn) files.push_back(path);
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 // CLI11's range check calls a word that is no number out of range; this one tells them apart.
 CLI::Validator wholeNumber(int32_t lowest, int32_t highest) {
     const std::string range = std::to_string(lowest) + " to " + std::to_string(highest);
@@ -167,9 +156,7 @@ fs::path defaultPluginFolder(const char* program) {
     return base.parent_path() / "plugins";
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int runBenchmarks(int argc, char** argv) {
     CLI::App app{"Renders every plug-in of a folder at its default sliders, 4 bytes a pixel, "
                  "next to memset of a picture of the same size."};
     app.footer("Any other argument goes to Google Benchmark, e.g. --benchmark_filter=spitze "
@@ -201,10 +188,15 @@ int main(int argc, char** argv) {
         smallSize ? std::vector<int32_t>{smallSize} : std::vector<int32_t>{1024, 4096};
     const int32_t walkSize = smallSize ? smallSize : 4096;
 
+    std::vector<fs::path> files;
+    std::string error;
+    if (!listPluginFiles(folder, files, error)) {
+        std::fprintf(stderr, "kuvbench: %s\n", error.c_str());
+        return 1;
+    }
     std::vector<PluginHandle> plugins;
     std::vector<std::string> names;
-    for (const fs::path& file : pluginFiles(folder)) {
-        std::string error;
+    for (const fs::path& file : files) {
         PluginHandle plugin = loadPlugin(file.string(), error);
         if (!plugin) {
             std::fprintf(stderr, "kuvbench: %s\n", error.c_str());
@@ -235,7 +227,15 @@ int main(int argc, char** argv) {
                                      })
             ->UseManualTime()->Unit(benchmark::kMillisecond);
     }
-    benchmark::RunSpecifiedBenchmarks();
+    // The library has said why where it ran none: a filter that does not compile or matches
+    // nothing.
+    const size_t run = benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return run == 0 ? 2 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return kuvhost::closeStandardOutput("kuvbench", runBenchmarks(argc, argv));
 }

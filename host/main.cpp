@@ -19,6 +19,8 @@
 #include "host/file_names.h"
 #include "host/host.h"
 #include "host/picture_io.h"
+#include "host/plugin_folder.h"
+#include "host/standard_output.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -31,13 +33,6 @@ namespace {
 
 constexpr int kFailure = 1;
 constexpr int kUsageError = 2;
-
-#if defined(_WIN32)
-constexpr const char* kPluginExtension = ".dll";
-#else
-constexpr const char* kPluginExtension = ".so";
-constexpr const char* kKernelStandIn = "libkuvkernel.so";
-#endif
 
 int fail(const std::string& message, int code = kFailure) {
     std::fprintf(stderr, "kuvhost: %s\n", message.c_str());
@@ -335,16 +330,6 @@ fs::path programFolder() {
 #endif
 }
 
-bool isPluginFile(const fs::path& file) {
-    std::string extension = utf8Of(file.extension());
-#if defined(_WIN32)
-    extension = lowerCase(extension);
-#else
-    if (file.filename() == kKernelStandIn) return false;
-#endif
-    return extension == kPluginExtension;
-}
-
 std::string escapeHtml(const std::string& text) {
     std::string escaped;
     for (char c : text) {
@@ -423,12 +408,8 @@ int runGallery(const std::string& output, const std::string& pluginFolder) {
         pluginFolder.empty() ? programFolder().parent_path() / "plugins" : pathOf(pluginFolder);
 
     std::vector<fs::path> files;
-    std::error_code status;
-    for (fs::directory_iterator it(folder, status), end; !status && it != end; it.increment(status))
-        if (it->is_regular_file() && isPluginFile(it->path())) files.push_back(it->path());
-    if (status) return fail("cannot read the folder " + utf8Of(folder) + ": " + status.message());
+    if (!listPluginFiles(folder, files, error)) return fail(error);
     if (files.empty()) return fail("no plug-ins in " + utf8Of(folder));
-    std::sort(files.begin(), files.end());
 
     std::vector<GalleryEntry> entries;
     std::vector<NamedFile> pictures;
@@ -573,8 +554,8 @@ int wmain(int argc, wchar_t** wideArguments) {
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
-    return runCommandLine(argc, argv.data());
+    return closeStandardOutput("kuvhost", runCommandLine(argc, argv.data()));
 }
 #else
-int main(int argc, char** argv) { return runCommandLine(argc, argv); }
+int main(int argc, char** argv) { return closeStandardOutput("kuvhost", runCommandLine(argc, argv)); }
 #endif

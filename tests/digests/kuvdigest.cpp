@@ -5,29 +5,52 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "host/host.h"
+#include "host/standard_output.h"
 #include "tests/digests/render_digests.h"
 
 namespace {
 
-int usage() {
-    std::fputs("usage: kuvdigest [--check TABLE] PLUGIN...\n", stderr);
+constexpr const char* kUsage = "usage: kuvdigest [--check TABLE] PLUGIN...\n";
+
+int usageError(const std::string& reason) {
+    std::fprintf(stderr, "kuvdigest: %s\n%s", reason.c_str(), kUsage);
     return 2;
 }
 
-}  // namespace
+int help() {
+    std::printf("%s"
+                "Renders the recorded cases of each plug-in named and prints a table line for "
+                "each.\n"
+                "  --check TABLE  compares them with TABLE instead: exit 0 when every case "
+                "matches, 1 when one differs\n"
+                "  -h, --help     shows this\n",
+                kUsage);
+    return 0;
+}
 
-int main(int argc, char** argv) {
-    std::vector<std::string> arguments(argv + 1, argv + argc);
+int run(const std::vector<std::string>& arguments) {
     std::string tablePath;
-    if (!arguments.empty() && arguments.front() == "--check") {
-        if (arguments.size() < 2) return usage();
-        tablePath = arguments[1];
-        arguments.erase(arguments.begin(), arguments.begin() + 2);
+    std::vector<std::string> plugins;
+    for (size_t k = 0; k < arguments.size(); ++k) {
+        const std::string& argument = arguments[k];
+        if (argument == "--help" || argument == "-h") return help();
+        if (argument == "--check") {
+            if (++k == arguments.size()) return usageError("--check needs a TABLE");
+            tablePath = arguments[k];
+        } else if (argument[0] == '-') {
+            return usageError("unknown option " + argument);
+        } else {
+            plugins.push_back(argument);
+        }
     }
-    if (arguments.empty()) return usage();
+    if (plugins.empty()) return usageError("no plug-in named");
+    std::error_code unknown;   // a table that cannot be looked at is refused as it is read
+    if (!tablePath.empty() && std::filesystem::is_directory(tablePath, unknown))
+        return usageError("the table " + tablePath + " is a folder");
 
     kuvdigest::DigestTable table;
     std::string error;
@@ -36,7 +59,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     int status = 0;
-    for (const std::string& path : arguments) {
+    for (const std::string& path : plugins) {
         kuvhost::PluginHandle plugin = kuvhost::loadPlugin(path, error);
         if (!plugin) {
             std::fprintf(stderr, "kuvdigest: %s\n", error.c_str());
@@ -56,4 +79,10 @@ int main(int argc, char** argv) {
         else std::printf("%s: all %zu cases match the table\n", name.c_str(), kuvdigest::renderCases().size());
     }
     return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return kuvhost::closeStandardOutput("kuvdigest", run(std::vector<std::string>(argv + 1, argv + argc)));
 }

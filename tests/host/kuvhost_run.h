@@ -45,10 +45,11 @@ public:
     }
     void TearDown() override { fs::remove_all(folder); }
 
-    // Runs kuvhost in the folder `work`; stdout and stderr go beside it.
-    HostRun run(const std::string& arguments) {
+    // Runs kuvhost in the folder `work`; stdout and stderr go beside it, or stdout into
+    // `output` where one is given.
+    HostRun run(const std::string& arguments, const fs::path& output = {}) {
         return runCommand("cd '" + (folder / "work").string() + "' && '" KUVHOST_COMMAND "' " + arguments,
-                          results);
+                          results, output);
     }
 
     // Renders the built plug-in with kuvhost into work/out.png and reads the picture back;
@@ -64,10 +65,7 @@ public:
     }
 
     static std::string plugin(const std::string& deliverable) {
-        std::string quoted = "'";
-        quoted += kuvtest::pluginPath(deliverable);
-        quoted += "'";
-        return quoted;
+        return quoted(kuvtest::pluginPath(deliverable));
     }
 
     fs::path folder;

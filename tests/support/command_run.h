@@ -24,16 +24,31 @@ inline std::string readText(const std::filesystem::path& file) {
     return text.str();
 }
 
-// Runs `command` with its standard output and error in the files out and err of `scratch`.
-inline CommandRun runCommand(const std::string& command, const std::filesystem::path& scratch) {
-    const std::string redirected = command + " >'" + (scratch / "out").string() + "' 2>'" +
-                                   (scratch / "err").string() + "'";
+// A word for the shell, in single quotes. Built up in place: GCC 12 warns, wrongly, of an
+// overlapping copy in "'" + text + "'".
+inline std::string quoted(const std::string& text) {
+    std::string word = "'";
+    word += text;
+    word += "'";
+    return word;
+}
+
+// Runs `command` with its standard output and error in the files out and err of `scratch`,
+// or with its standard output into `output` where one is given (and nothing read from it).
+inline CommandRun runCommand(const std::string& command, const std::filesystem::path& scratch,
+                             const std::filesystem::path& output = {}) {
+    const std::filesystem::path out = output.empty() ? scratch / "out" : output;
+    const std::string redirected =
+        command + " >'" + out.string() + "' 2>'" + (scratch / "err").string() + "'";
     const int status = std::system(redirected.c_str());
     CommandRun result;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = readText(scratch / "out");
+    if (output.empty()) result.out = readText(out);
     result.err = readText(scratch / "err");
     return result;
 }
+
+// Where standard output is a device that fails every write for want of space.
+constexpr const char* kFullDevice = "/dev/full";
 
 }  // namespace kuvtest

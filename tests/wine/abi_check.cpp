@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/standard_output.h"
 #include "tests/support/export_probe.h"
 
 using namespace kuvhost;
@@ -89,9 +90,7 @@ int checkLibrary(const std::string& file) {
     return check.failures;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int checkAll(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: kuvabicheck PLUGIN.dll|FOLDER...\n");
         return 2;
@@ -116,4 +115,10 @@ int main(int argc, char** argv) {
         if (checkLibrary(file) != 0) ++failing;
     std::printf("%zu passed, %d failed\n", files.size() - failing, failing);
     return failing ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return closeStandardOutput("kuvabicheck", checkAll(argc, argv));
 }

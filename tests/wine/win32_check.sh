@@ -18,6 +18,8 @@
 #                                    refuses a loop of links, leaving the links as they were
 #   win32_check.sh plugin-paths      kuvhost.exe loads the plug-in file named, whatever lies
 #                                    beside it or in the system folder under the same name
+#   win32_check.sh standard-output   kuvhost.exe, kuvdigest.exe and kuvabicheck.exe fail, saying
+#                                    why, where what they print cannot be written
 # Environment: KUV_LINUX_DIR and KUV_WIN32_DIR (the two build trees), KUV_WORK_DIR (scratch),
 # WINEPREFIX, KUV_WINE_TESTS (ON: a missing Windows build or wine fails the check; AUTO: it
 # skips it with exit code 77, except under CI).
@@ -312,6 +314,37 @@ check_plugin_paths() {
 
 not_found() { ! grep -qF -- "$1" "$2"; }
 
+# Counts a failure unless the Windows PROGRAM, printing into /dev/full (which wine passes on as
+# a full disk), exits with 1 and says why.
+expect_lost_output() {
+    local program=$1 code=0
+    shift
+    wine "$KUV_WIN32_DIR/bin/$program" "$@" >/dev/full 2>program.err || code=$?
+    if ((code != 1)) ||
+        ! grep -qF "${program%.exe}: cannot write to standard output: No space left on device" program.err; then
+        echo "FAILED: $program $* into /dev/full exited with $code and said:"
+        cat program.err
+        failures=$((failures + 1))
+    fi
+}
+
+check_standard_output() {
+    local work=$KUV_WORK_DIR/standard-output failures=0
+    rm -rf "$work"
+    mkdir -p "$work"
+    cd "$work"
+    local dll
+    dll=$(windows_path "$KUV_WIN32_DIR/plugins/spitze.dll")
+    expect_lost_output kuvhost.exe info "$dll"
+    expect_lost_output kuvhost.exe --help
+    expect_lost_output kuvdigest.exe "$dll"
+    expect_lost_output kuvabicheck.exe "$dll"
+    ((failures == 0)) || exit 1
+    echo "kuvhost.exe, kuvdigest.exe and kuvabicheck.exe fail where their output cannot be written"
+    cd /
+    rm -rf "$work"
+}
+
 make_prefix() {
     command -v wine >/dev/null || unavailable "wine is not installed"
     [[ -f $WINEPREFIX/.kuv-ready ]] && return 0
@@ -413,7 +446,7 @@ case $mode in
         need_wine
         check_digests
         ;;
-    unicode | outputs | plugin-paths)
+    unicode | outputs | plugin-paths | standard-output)
         need_windows_build
         need_wine
         "check_${mode//-/_}"
