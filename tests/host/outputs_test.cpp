@@ -190,8 +190,8 @@ TEST_F(Kuvhost, GalleryOutputsFollowTheSameRules) {
     std::ofstream(gallery / "achat.png") << "an earlier picture\n";
     ASSERT_EQ(chmod((gallery / "achat.png").c_str(), 0600), 0);
     ASSERT_EQ(mkfifo((gallery / "perserteppich.png").c_str(), 0644), 0);
-    // The page cannot be written: the pictures are taken back, but what the pipe has taken
-    // cannot be, and it is not written to again.
+    // The page cannot be written: that is known before anything is written, so neither the
+    // pictures nor the pipe get a byte.
     fs::create_symlink("index.html", gallery / "index.html");
     {
         FifoReader reader(gallery / "perserteppich.png");
@@ -200,7 +200,7 @@ TEST_F(Kuvhost, GalleryOutputsFollowTheSameRules) {
         EXPECT_NE(result.err.find("cannot write gallery/index.html: Too many levels of symbolic links"),
                   std::string::npos)
             << result.err;
-        EXPECT_EQ(reader.finish().substr(1, 3), "PNG");
+        EXPECT_EQ(reader.finish(), "");
     }
     EXPECT_EQ(readText(gallery / "achat.png"), "an earlier picture\n");
     EXPECT_EQ(namesIn(gallery), (std::vector<std::string>{"achat.png", "index.html -> index.html",
