@@ -1,6 +1,9 @@
+// mingw declares rand_s only where this is set before its headers.
+#define _CRT_RAND_S
 #include "host/output_files.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +16,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -44,24 +48,61 @@ bool readFile(const std::string& path, std::vector<uint8_t>& bytes, std::string&
 
 namespace {
 
-std::string temporaryBeside(const std::string& path) {
-#if defined(_WIN32)
-    const unsigned long process = GetCurrentProcessId();
-#else
-    const unsigned long process = static_cast<unsigned long>(getpid());
-#endif
-    return path + ".tmp" + std::to_string(process);
-}
-
 // What an output name leads to once its symbolic links are followed.
 struct Output {
     enum Kind { absent, regular, folder, other } kind = absent;
     // The name to replace: the end of the links, whose folder gets the temporary file.
     std::string file;
-#if !defined(_WIN32)
+#if defined(_WIN32)
+    DWORD attributes = 0;   // of a regular file, which its replacement keeps
+#else
     struct stat status {};   // of a regular file, whose mode and owner its replacement keeps
 #endif
 };
+
+// A file this run makes under a name no other has: created only where the name is free, so
+// never through a link that someone has put there.
+struct NewFile {
+    std::string path;
+#if defined(_WIN32)
+    HANDLE handle = INVALID_HANDLE_VALUE;
+#else
+    int descriptor = -1;
+#endif
+};
+
+// Where the system has no random word to give, one that differs from call to call; the
+// exclusive creation, not the name, keeps the file safe.
+uint32_t fallbackWord() {
+    static uint32_t counter = 0;
+#if defined(_WIN32)
+    const uint32_t process = GetCurrentProcessId();
+#else
+    const uint32_t process = static_cast<uint32_t>(getpid());
+#endif
+    const auto now = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    return static_cast<uint32_t>(now ^ (now >> 32)) ^ (process * 2654435761u) ^ (++counter * 40503u);
+}
+
+uint32_t randomWord() {
+    uint32_t word = 0;
+#if defined(_WIN32)
+    unsigned int value = 0;
+    if (rand_s(&value) == 0) return value;
+#else
+    if (getrandom(&word, sizeof word, 0) == static_cast<ssize_t>(sizeof word)) return word;
+#endif
+    return word ^ fallbackWord();
+}
+
+// Short, so that any name the system takes for the output can be written beside it; small
+// letters alone, as Windows folders do not tell the cases apart.
+std::string temporaryName() {
+    std::string name = ".kuv";
+    for (int half = 0; half < 2; ++half)
+        for (uint32_t word = randomWord(), k = 0; k < 4; ++k, word /= 26) name += char('a' + word % 26);
+    return name + ".tmp";
+}
 
 #if defined(_WIN32)
 // The system's reason for the last failed call.
@@ -107,8 +148,26 @@ bool findOutput(const std::string& path, Output& output, std::string& error) {
     } else {
         output.kind = Output::regular;
         output.file = finalName(file, path);
+        output.attributes = information.dwFileAttributes &
+                            (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                             FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
     }
     CloseHandle(file);
+    return true;
+}
+
+// The reason is the system's, from the call that failed, as the C library has no word for
+// a full disk.
+bool writeAll(HANDLE file, const std::vector<uint8_t>& bytes, std::string& reason) {
+    for (size_t done = 0; done < bytes.size();) {
+        DWORD count = 0;
+        if (!WriteFile(file, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &count,
+                       nullptr)) {
+            reason = lastFailure();
+            return false;
+        }
+        done += count;
+    }
     return true;
 }
 
@@ -116,50 +175,58 @@ bool writeInPlace(const std::string& path, const std::vector<uint8_t>& bytes, st
     const HANDLE file = CreateFileW(wideOf(path).c_str(), GENERIC_WRITE,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
                                     nullptr);
-    bool written = file != INVALID_HANDLE_VALUE;
-    for (size_t done = 0; written && done < bytes.size();) {
-        DWORD count = 0;
-        written = WriteFile(file, bytes.data() + done, static_cast<DWORD>(bytes.size() - done),
-                            &count, nullptr) != 0;
-        done += count;
-    }
-    if (!written) error = "cannot write " + path + ": " + lastFailure();
+    std::string reason = file == INVALID_HANDLE_VALUE ? lastFailure() : "";
+    const bool written = file != INVALID_HANDLE_VALUE && writeAll(file, bytes, reason);
     if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    if (!written) error = "cannot write " + path + ": " + reason;
     return written;
 }
 
-bool writeTemporary(const std::string& temporary, const Output&, const std::vector<uint8_t>& bytes,
-                    std::string& reason) {
-    std::FILE* file = _wfopen(wideOf(temporary).c_str(), L"wb");
-    if (!file) {
-        reason = std::strerror(errno);
-        return false;
-    }
-    errno = 0;
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    written = std::fclose(file) == 0 && written;
-    if (!written) reason = std::strerror(errno ? errno : EIO);
-    return written;
+// Opens `file.path` only where no file, folder or link has the name; `taken` says when one has.
+bool openNew(NewFile& file, bool, bool& taken, std::string& reason) {
+    file.handle = CreateFileW(wideOf(file.path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file.handle != INVALID_HANDLE_VALUE) return true;
+    const DWORD code = GetLastError();
+    taken = code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS;
+    reason = systemMessage(code);
+    return false;
 }
 
-// A file replaced keeps its attributes and access rights.
-bool replaceFile(const std::string& from, const Output& to) {
-    const std::wstring source = wideOf(from), target = wideOf(to.file);
-    if (to.kind == Output::regular &&
-        ReplaceFileW(target.c_str(), source.c_str(), nullptr,
-                     REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr,
-                     nullptr))
-        return true;
-    return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+// The attributes of the file replaced; under wine there are no owners to keep.
+bool takeOver(NewFile& file, const Output& output, std::string& reason) {
+    if (output.kind != Output::regular || output.attributes == 0) return true;
+    FILE_BASIC_INFO basic{};
+    basic.FileAttributes = output.attributes;
+    if (SetFileInformationByHandle(file.handle, FileBasicInfo, &basic, sizeof basic)) return true;
+    reason = lastFailure();
+    return false;
 }
 
-void removeFile(const std::string& path) { _wremove(wideOf(path).c_str()); }
+bool writeNew(NewFile& file, const std::vector<uint8_t>& bytes, std::string& reason) {
+    return writeAll(file.handle, bytes, reason);
+}
 
-// A new file is made where the name is; a link that leads nowhere cannot be read here.
-std::string nameWritten(const std::string& path) { return path; }
+bool closeNew(NewFile& file, std::string& reason) {
+    const bool closed = CloseHandle(file.handle) != 0;
+    file.handle = INVALID_HANDLE_VALUE;
+    if (!closed) reason = lastFailure();
+    return closed;
+}
+
+bool moveOver(const std::string& from, const std::string& to, std::string& reason) {
+    if (MoveFileExW(wideOf(from).c_str(), wideOf(to).c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+    reason = lastFailure();
+    return false;
+}
+
+// Only files of this run's own are removed; one may have taken a read-only attribute over.
+void removeFile(const std::string& path) {
+    const std::wstring name = wideOf(path);
+    SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileW(name.c_str());
+}
 #else
-std::string lastFailure() { return std::strerror(errno); }
-
 // The file that `path` names once its symbolic links are followed, each relative one from
 // its own folder; the path itself where it is none.
 std::string linkTarget(const std::string& path) {
@@ -193,12 +260,12 @@ bool findOutput(const std::string& path, Output& output, std::string& error) {
     return true;
 }
 
-bool writeAll(int descriptor, const std::vector<uint8_t>& bytes) {
+bool writeAll(int descriptor, const std::vector<uint8_t>& bytes, std::string& reason) {
     for (size_t done = 0; done < bytes.size();) {
         const ssize_t count = write(descriptor, bytes.data() + done, bytes.size() - done);
         if (count < 0 && errno == EINTR) continue;
         if (count <= 0) {
-            if (count == 0) errno = EIO;
+            reason = std::strerror(count == 0 ? EIO : errno);
             return false;
         }
         done += static_cast<size_t>(count);
@@ -208,128 +275,255 @@ bool writeAll(int descriptor, const std::vector<uint8_t>& bytes) {
 
 bool writeInPlace(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
     const int descriptor = open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    bool written = descriptor >= 0 && writeAll(descriptor, bytes);
-    if (descriptor >= 0) written = close(descriptor) == 0 && written;
-    if (!written) error = "cannot write " + path + ": " + std::strerror(errno);
-    return written;
-}
-
-bool writeTemporary(const std::string& temporary, const Output& output,
-                    const std::vector<uint8_t>& bytes, std::string& reason) {
-    const bool replacing = output.kind == Output::regular;
-    // Readable by none but its owner until it has the mode of the file it replaces.
-    const int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
-                                replacing ? 0600 : 0666);
-    if (descriptor < 0) {
+    std::string reason = descriptor < 0 ? std::strerror(errno) : "";
+    bool written = descriptor >= 0 && writeAll(descriptor, bytes, reason);
+    if (descriptor >= 0 && close(descriptor) != 0 && written) {
         reason = std::strerror(errno);
-        return false;
+        written = false;
     }
-    if (replacing) {
-        // The owner where the process may give it, else the group alone where it may; the
-        // mode after it, as a change of owner clears the set-ID bits.
-        const struct stat& old = output.status;
-        if (fchown(descriptor, old.st_uid, old.st_gid) != 0 &&
-            fchown(descriptor, static_cast<uid_t>(-1), old.st_gid) != 0) {
-            // Neither: the file is the process's own, as a new one would be.
-        }
-    }
-    bool written = (!replacing || fchmod(descriptor, output.status.st_mode & 07777) == 0) &&
-                   writeAll(descriptor, bytes);
-    written = close(descriptor) == 0 && written;
-    if (!written) reason = std::strerror(errno);
+    if (!written) error = "cannot write " + path + ": " + reason;
     return written;
 }
 
-bool replaceFile(const std::string& from, const Output& to) {
-    return std::rename(from.c_str(), to.file.c_str()) == 0;
+// Opens `file.path` only where no file, folder or link has the name; `taken` says when one
+// has. A private file is readable by none but its owner until it has the mode it is to keep.
+bool openNew(NewFile& file, bool privately, bool& taken, std::string& reason) {
+    file.descriptor = open(file.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                           privately ? 0600 : 0666);
+    if (file.descriptor >= 0) return true;
+    taken = errno == EEXIST;
+    reason = std::strerror(errno);
+    return false;
+}
+
+// The mode and owner of the file replaced.
+bool takeOver(NewFile& file, const Output& output, std::string& reason) {
+    if (output.kind != Output::regular) return true;
+    // The owner where the process may give it, else the group alone where it may; the mode
+    // after it, as a change of owner clears the set-ID bits.
+    const struct stat& old = output.status;
+    if (fchown(file.descriptor, old.st_uid, old.st_gid) != 0 &&
+        fchown(file.descriptor, static_cast<uid_t>(-1), old.st_gid) != 0) {
+        // Neither: the file is the process's own, as a new one would be.
+    }
+    if (fchmod(file.descriptor, old.st_mode & 07777) == 0) return true;
+    reason = std::strerror(errno);
+    return false;
+}
+
+bool writeNew(NewFile& file, const std::vector<uint8_t>& bytes, std::string& reason) {
+    return writeAll(file.descriptor, bytes, reason);
+}
+
+bool closeNew(NewFile& file, std::string& reason) {
+    const bool closed = close(file.descriptor) == 0;
+    file.descriptor = -1;
+    if (!closed) reason = std::strerror(errno);
+    return closed;
+}
+
+bool moveOver(const std::string& from, const std::string& to, std::string& reason) {
+    if (std::rename(from.c_str(), to.c_str()) == 0) return true;
+    reason = std::strerror(errno);
+    return false;
 }
 
 void removeFile(const std::string& path) { std::remove(path.c_str()); }
-
-std::string nameWritten(const std::string& path) { return linkTarget(path); }
 #endif
+
+// The file that `output` names, or its folder where it is none: a pipe or a device is
+// written in place and a folder is refused.
+bool findWritable(const std::string& path, Output& output, std::string& error) {
+    if (!findOutput(path, output, error)) return false;
+    if (output.kind != Output::folder) return true;
+    error = "cannot write " + path + ": " + std::strerror(EISDIR);
+    return false;
+}
+
+// Makes a file of a name of its own beside `file` (in its folder), opened for writing;
+// `temporary.path` is set once the file is there.
+bool makeBeside(const std::string& file, bool privately, NewFile& temporary, std::string& reason) {
+    const fs::path folder = pathOf(file).parent_path();
+    // A name taken again and again is no chance: something else is at work.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        NewFile candidate;
+        candidate.path = utf8Of(folder / pathOf(temporaryName()));
+        bool taken = false;
+        if (openNew(candidate, privately, taken, reason)) {
+            temporary = candidate;
+            return true;
+        }
+        if (!taken) return false;
+    }
+    return false;
+}
+
+// Writes the bytes into a new temporary file beside `output.file`, with the mode and owner
+// (or, on Windows, the attributes) of the file it is to replace. On failure the temporary
+// file is gone and `temporary` is empty.
+bool writeTemporary(const Output& output, const std::vector<uint8_t>& bytes, std::string& temporary,
+                    std::string& reason) {
+    NewFile file;
+    if (!makeBeside(output.file, output.kind == Output::regular, file, reason)) return false;
+    const bool written = takeOver(file, output, reason) && writeNew(file, bytes, reason);
+    if (closeNew(file, reason) && written) {
+        temporary = file.path;
+        return true;
+    }
+    removeFile(file.path);
+    return false;
+}
+
+// An empty file beside `file` whose name the old file takes while the new one takes its
+// place: renamed back, the old file keeps its bytes, mode and time, and needs no room.
+bool makeKeeper(const std::string& file, std::string& keeper, std::string& reason) {
+    NewFile placeholder;
+    if (!makeBeside(file, true, placeholder, reason)) return false;
+    keeper = placeholder.path;
+    return closeNew(placeholder, reason);
+}
+
+// The folders above `place` that are missing, outermost first; a name on the way that is no
+// folder, or a link to nowhere, is refused. Made here one by one, so that only the folders
+// this run made are in `made`.
+bool makeFolders(const fs::path& place, const std::string& folder, std::vector<fs::path>& made,
+                 std::string& error) {
+    std::vector<fs::path> missing;
+    std::error_code status;
+    std::string reason;
+    for (fs::path name = place; !name.empty(); name = name.parent_path()) {
+        const fs::file_status own = fs::symlink_status(name, status);
+        if (own.type() == fs::file_type::not_found) {
+            missing.insert(missing.begin(), name);
+            if (name == name.parent_path()) break;
+            continue;
+        }
+        // A link is never replaced by a folder, even one that leads nowhere.
+        const fs::file_status followed = fs::status(name, status);
+        if (fs::is_symlink(own) && followed.type() == fs::file_type::not_found)
+            reason = utf8Of(name) + " is a link to " + utf8Of(fs::read_symlink(name, status)) +
+                     ", which is missing";
+        else if (followed.type() == fs::file_type::regular)
+            reason = utf8Of(name) + " is a file, not a folder";
+        else if (status)
+            reason = status.message();
+        else if (followed.type() != fs::file_type::directory)
+            reason = utf8Of(name) + " is no folder";
+        break;
+    }
+    for (const fs::path& name : missing) {
+        if (!reason.empty()) break;
+        if (fs::create_directory(name, status)) made.push_back(name);
+        else if (status) reason = status.message();
+    }
+    if (reason.empty()) return true;
+    error = "cannot make the folder " + folder + ": " + reason;
+    return false;
+}
+
+void removeFolders(const std::vector<fs::path>& made) {
+    std::error_code ignored;
+    for (auto it = made.rbegin(); it != made.rend(); ++it) fs::remove(*it, ignored);
+}
+
+// One file of a set on its way into place.
+struct Pending {
+    std::string name;        // as the user gave it, for the messages
+    Output output;
+    std::string temporary;   // the new bytes beside output.file; none for a pipe or a device
+    std::string keeper;      // the name the old file is kept by; none where there was none
+    enum Step { written, setAside, placed } step = written;
+};
+
+// Puts back what the files before `end` have changed, the last first, and removes what this
+// run made. A file that cannot be put back stays by its keeper's name, as the error says.
+void takeBack(std::vector<Pending>& pending, size_t end, std::string& error) {
+    for (size_t k = end; k-- > 0;) {
+        Pending& file = pending[k];
+        if (file.step != Pending::written && !file.keeper.empty()) {
+            std::string reason;
+            if (!moveOver(file.keeper, file.output.file, reason))
+                error += "; the earlier " + file.name + " is kept as " + file.keeper + ": " + reason;
+        } else if (file.step == Pending::placed) {
+            removeFile(file.output.file);   // the new file, not the link that led to it
+        } else if (!file.keeper.empty()) {
+            removeFile(file.keeper);
+        }
+        if (file.step != Pending::placed && !file.temporary.empty()) removeFile(file.temporary);
+    }
+}
 
 }  // namespace
 
 bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes,
                          std::string& error) {
     Output output;
-    if (!findOutput(path, output, error)) return false;
-    if (output.kind == Output::folder) {
-        error = "cannot write " + path + ": " + std::strerror(EISDIR);
-        return false;
-    }
+    if (!findWritable(path, output, error)) return false;
     // A pipe or a device takes the bytes itself; it is never replaced by a file.
     if (output.kind == Output::other) return writeInPlace(path, bytes, error);
 
-    const std::string temporary = temporaryBeside(output.file);
-    std::string reason;
-    if (!writeTemporary(temporary, output, bytes, reason)) {
-        error = "cannot write " + path + ": " + reason;
-        removeFile(temporary);
-        return false;
-    }
-    if (!replaceFile(temporary, output)) {
-        error = "cannot write " + path + ": " + lastFailure();
-        removeFile(temporary);
-        return false;
-    }
-    return true;
+    std::string temporary, reason;
+    if (writeTemporary(output, bytes, temporary, reason) && moveOver(temporary, output.file, reason))
+        return true;
+    if (!temporary.empty()) removeFile(temporary);
+    error = "cannot write " + path + ": " + reason;
+    return false;
 }
 
 bool writeFilesAllOrNothing(const std::string& folder, const std::vector<NamedFile>& files,
                             std::string& error) {
     const fs::path place = pathOf(folder);
-    // The folders this call makes, outermost first, so that a failure can take them back.
     std::vector<fs::path> made;
-    std::error_code status;
-    for (fs::path missing = fs::absolute(place, status); !missing.empty() && !fs::exists(missing, status);
-         missing = missing.parent_path()) {
-        made.insert(made.begin(), missing);
-        if (missing == missing.parent_path()) break;
-    }
-    const auto takeBackFolders = [&made] {
-        std::error_code ignored;
-        for (auto it = made.rbegin(); it != made.rend(); ++it) fs::remove(*it, ignored);
-    };
-    fs::create_directories(place, status);
-    if (status || !fs::is_directory(place)) {
-        error = "cannot make the folder " + folder + ": " +
-                (status ? status.message() : std::string("it is a file"));
-        takeBackFolders();
+    if (!makeFolders(place, folder, made, error)) {
+        removeFolders(made);
         return false;
     }
+    std::vector<Pending> pending(files.size());
+    const auto fail = [&](size_t end) {
+        takeBack(pending, end, error);
+        removeFolders(made);
+        return false;
+    };
 
-    // The files that are there now, to be put back if a later one cannot be written. What a
-    // pipe or a device has taken cannot be taken back, so those are left alone.
-    struct Previous {
-        std::string path;
-        bool existed;
-        bool regular;
-        std::vector<uint8_t> bytes;
-    };
-    std::vector<Previous> previous;
-    for (const NamedFile& file : files) {
-        const fs::path name = place / pathOf(file.name);
-        Previous before{utf8Of(name), fs::exists(name, status), fs::is_regular_file(name, status), {}};
-        if (before.regular && !readFile(before.path, before.bytes, error)) {
-            takeBackFolders();
-            return false;
-        }
-        previous.push_back(std::move(before));
-    }
+    // Every new file is written beside the one it replaces, and every old one has a name to
+    // be kept by, before anything the user had is touched.
     for (size_t k = 0; k < files.size(); ++k) {
-        if (writeFileAtomically(previous[k].path, files[k].bytes, error)) continue;
-        std::string ignored;
-        for (size_t j = 0; j < k; ++j) {
-            if (previous[j].regular)
-                writeFileAtomically(previous[j].path, previous[j].bytes, ignored);
-            else if (!previous[j].existed)
-                removeFile(nameWritten(previous[j].path));   // not the link that led to it
+        Pending& file = pending[k];
+        file.name = utf8Of(place / pathOf(files[k].name));
+        if (!findWritable(file.name, file.output, error)) return fail(k);
+        if (file.output.kind == Output::other) continue;
+        std::string reason;
+        if (!writeTemporary(file.output, files[k].bytes, file.temporary, reason) ||
+            (file.output.kind == Output::regular && !makeKeeper(file.output.file, file.keeper, reason))) {
+            error = "cannot write " + file.name + ": " + reason;
+            return fail(k + 1);
         }
-        takeBackFolders();
-        return false;
     }
+    // What a pipe or a device takes cannot be taken back: they come when all else is written.
+    for (size_t k = 0; k < files.size(); ++k)
+        if (pending[k].output.kind == Output::other &&
+            !writeInPlace(pending[k].name, files[k].bytes, error))
+            return fail(files.size());
+    // Renames alone from here on, which need no room on the disk.
+    for (size_t k = 0; k < files.size(); ++k) {
+        Pending& file = pending[k];
+        if (file.output.kind == Output::other) continue;
+        std::string reason;
+        if (!file.keeper.empty()) {
+            if (!moveOver(file.output.file, file.keeper, reason)) {
+                error = "cannot write " + file.name + ": " + reason;
+                return fail(files.size());
+            }
+            file.step = Pending::setAside;
+        }
+        if (!moveOver(file.temporary, file.output.file, reason)) {
+            error = "cannot write " + file.name + ": " + reason;
+            return fail(files.size());
+        }
+        file.step = Pending::placed;
+    }
+    for (const Pending& file : pending)
+        if (!file.keeper.empty()) removeFile(file.keeper);
     return true;
 }
 

@@ -1,9 +1,11 @@
 // What kuvhost's outputs do to the names they are given: regular files are replaced and keep
 // their mode and owner, links are followed and stay, pipes and devices take the bytes in
-// place, and a loop of links is refused.
+// place, a loop of links is refused, the temporary files are never opened through a link nor
+// left behind, and a gallery that fails leaves its folder as it was.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -77,6 +80,58 @@ struct stat statusOf(const fs::path& file) {
 }
 
 constexpr const char* kOptions = " --size 24x16";
+
+// What a failed write must leave of a file: its bytes, mode, time and the file itself.
+std::string stateOf(const fs::path& file) {
+    const struct stat status = statusOf(file);
+    return "inode " + std::to_string(status.st_ino) + ", mode " + std::to_string(status.st_mode) +
+           ", modified " + std::to_string(status.st_mtim.tv_sec) + "." +
+           std::to_string(status.st_mtim.tv_nsec) + ", bytes " +
+           std::to_string(std::hash<std::string>{}(readText(file)));
+}
+
+// A file of `size` bytes, with a mode and a time that a rewrite would not give it.
+void writeUsersFile(const fs::path& file, size_t size) {
+    std::ofstream(file, std::ios::binary) << std::string(size, 'u');
+    ASSERT_EQ(chmod(file.c_str(), 0604), 0);
+    const struct timespec times[2] = {{978307200, 123456789}, {978307200, 123456789}};
+    ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+}
+
+// A mount of the test's own, taken away when the test ends.
+class Mount {
+public:
+    Mount() = default;
+    Mount(const Mount&) = delete;
+    Mount& operator=(const Mount&) = delete;
+    ~Mount() {
+        if (!at_.empty()) umount2(at_.c_str(), MNT_DETACH);
+    }
+
+    // A tmpfs of `size` at the folder `at`. False where the test may not mount.
+    bool tmpfs(const fs::path& at, const std::string& size) {
+        return took(at, mount("tmpfs", at.c_str(), "tmpfs", 0, ("size=" + size).c_str()));
+    }
+    // The file `from` shown at `onto` too: a mount point cannot be renamed, nor replaced.
+    bool bind(const fs::path& from, const fs::path& onto) {
+        return took(onto, mount(from.c_str(), onto.c_str(), nullptr, MS_BIND, nullptr));
+    }
+
+private:
+    bool took(const fs::path& at, int result) {
+        if (result == 0) at_ = at;
+        return result == 0;
+    }
+    fs::path at_;
+};
+
+// A plug-in folder of links to the plug-ins named.
+fs::path pluginFolder(const fs::path& folder, const std::vector<std::string>& names) {
+    fs::create_directories(folder);
+    for (const std::string& name : names)
+        fs::create_symlink(kuvtest::pluginPath(name), folder / (name + ".so"));
+    return folder;
+}
 
 }  // namespace
 
@@ -190,8 +245,8 @@ TEST_F(Kuvhost, GalleryOutputsFollowTheSameRules) {
     std::ofstream(gallery / "achat.png") << "an earlier picture\n";
     ASSERT_EQ(chmod((gallery / "achat.png").c_str(), 0600), 0);
     ASSERT_EQ(mkfifo((gallery / "perserteppich.png").c_str(), 0644), 0);
-    // The page cannot be written: the pictures are taken back, but what the pipe has taken
-    // cannot be, and it is not written to again.
+    // The page cannot be written: that is known before anything is written, so neither the
+    // pictures nor the pipe get a byte.
     fs::create_symlink("index.html", gallery / "index.html");
     {
         FifoReader reader(gallery / "perserteppich.png");
@@ -200,7 +255,7 @@ TEST_F(Kuvhost, GalleryOutputsFollowTheSameRules) {
         EXPECT_NE(result.err.find("cannot write gallery/index.html: Too many levels of symbolic links"),
                   std::string::npos)
             << result.err;
-        EXPECT_EQ(reader.finish().substr(1, 3), "PNG");
+        EXPECT_EQ(reader.finish(), "");
     }
     EXPECT_EQ(readText(gallery / "achat.png"), "an earlier picture\n");
     EXPECT_EQ(namesIn(gallery), (std::vector<std::string>{"achat.png", "index.html -> index.html",
@@ -217,4 +272,142 @@ TEST_F(Kuvhost, GalleryOutputsFollowTheSameRules) {
     EXPECT_EQ(readText(gallery / "achat.png").substr(1, 3), "PNG");
     EXPECT_EQ(fs::status(gallery / "perserteppich.png").type(), fs::file_type::fifo);
     EXPECT_EQ(namesIn(gallery), (std::vector<std::string>{"achat.png", "index.html", "perserteppich.png"}));
+}
+
+TEST_F(Kuvhost, TemporaryFileIsNeverOpenedThroughALinkPlantedForIt) {
+    const fs::path work = folder / "work";
+    std::ofstream(work / "notes.txt") << "precious\n";
+    // The longest name the system takes leaves no room for a suffix.
+    const std::string longest = std::string(251, 'n') + ".png";
+    for (const std::string& output : {std::string("out.png"), longest}) {
+        SCOPED_TRACE(output.size());
+        // Links at the names that a temporary of the output's name and the process ID would
+        // have, made by the shell that then becomes kuvhost.
+        const std::string plant = output == longest ? ":"
+                                                    : "ln -s notes.txt " + output + ".tmp$$ && "
+                                                      "ln -s notes.txt " + output + ".tmp && "
+                                                      "ln -s notes.txt ." + output + ".tmp";
+        const HostRun result = kuvtest::runCommand(
+            "cd '" + work.string() + "' && " + plant + " && exec '" KUVHOST_COMMAND "' render " +
+                plugin("spitze") + " -o " + output + kOptions,
+            results);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(readText(work / "notes.txt"), "precious\n");
+        EXPECT_EQ(readText(work / output).substr(1, 3), "PNG");
+        EXPECT_FALSE(fs::is_symlink(work / output));
+    }
+    std::vector<std::string> names = namesIn(work);
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [](const std::string& name) { return name.find(" -> notes.txt") != std::string::npos; }),
+                names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{longest, "notes.txt", "out.png"}));
+    EXPECT_EQ(namesIn(work).size(), 3u + 3);
+}
+
+TEST_F(Kuvhost, FailedWriteLeavesNoTemporaryBehind) {
+    const fs::path work = folder / "work";
+    const fs::path disk = work / "disk";
+    fs::create_directories(disk);
+    Mount tmpfs;
+    if (!tmpfs.tmpfs(disk, "128k")) GTEST_SKIP() << "cannot mount a tmpfs: " << std::strerror(errno);
+    writeUsersFile(disk / "full.png", 120000);
+    // Renaming over a mount point fails once the picture is written.
+    writeUsersFile(work / "mounted.png", 10);
+    std::ofstream(folder / "shown.png") << "shown\n";
+    Mount bound;
+    ASSERT_TRUE(bound.bind(folder / "shown.png", work / "mounted.png")) << std::strerror(errno);
+    const std::vector<std::string> before = namesIn(work);
+    const std::string full = stateOf(disk / "full.png");
+
+    const struct {
+        const char* output;
+        const char* reason;
+    } cases[] = {
+        {"disk/new.png", "No space left on device"},
+        {"disk/full.png", "No space left on device"},
+        {"mounted.png", "Device or resource busy"},
+    };
+    for (const auto& given : cases) {
+        SCOPED_TRACE(given.output);
+        const HostRun result = run("render " + plugin("spitze") + " -o " + given.output + " --size 320x240");
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err, "kuvhost: cannot write " + std::string(given.output) + ": " + given.reason + "\n");
+        EXPECT_EQ(namesIn(work), before);
+    }
+    EXPECT_EQ(stateOf(disk / "full.png"), full);
+    EXPECT_EQ(readText(work / "mounted.png"), "shown\n");
+}
+
+TEST_F(Kuvhost, GalleryOnAFullDiskLeavesTheFolderAsItWas) {
+    const fs::path disk = folder / "work" / "disk";
+    fs::create_directories(disk);
+    Mount tmpfs;
+    if (!tmpfs.tmpfs(disk, "128k")) GTEST_SKIP() << "cannot mount a tmpfs: " << std::strerror(errno);
+    // The user's file, bigger than the new picture of its name, leaves room for a few more.
+    fs::create_directories(disk / "g");
+    writeUsersFile(disk / "g" / "abreissrand.png", 100000);
+    const std::vector<std::string> before = namesIn(disk);
+    const std::string kept = stateOf(disk / "g" / "abreissrand.png");
+
+    // Into the folder with the user's file, and into folders the gallery makes.
+    for (const char* output : {"disk/g", "disk/g/new/deeper"}) {
+        SCOPED_TRACE(output);
+        const HostRun result = run("gallery -o " + std::string(output));
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_NE(result.err.find("No space left on device"), std::string::npos) << result.err;
+        EXPECT_EQ(namesIn(disk), before);
+        EXPECT_EQ(stateOf(disk / "g" / "abreissrand.png"), kept);
+    }
+}
+
+TEST_F(Kuvhost, GalleryThatCannotPutAFileInPlacePutsTheEarlierOnesBack) {
+    const fs::path work = folder / "work";
+    pluginFolder(work / "plugins", {"achat", "kreise", "perserteppich"});
+    const fs::path gallery = work / "gallery";
+    fs::create_directories(gallery);
+    writeUsersFile(gallery / "achat.png", 5000);
+    // achat.png is put in place and kreise.png is new; perserteppich.png is a mount point,
+    // which cannot be renamed away.
+    writeUsersFile(gallery / "perserteppich.png", 10);
+    std::ofstream(folder / "shown.png") << "shown\n";
+    Mount bound;
+    if (!bound.bind(folder / "shown.png", gallery / "perserteppich.png"))
+        GTEST_SKIP() << "cannot mount a file: " << std::strerror(errno);
+    const std::vector<std::string> before = namesIn(gallery);
+    const std::string kept = stateOf(gallery / "achat.png");
+
+    const HostRun result = run("gallery -o gallery --plugins plugins");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "kuvhost: cannot write gallery/perserteppich.png: Device or resource busy\n");
+    EXPECT_EQ(namesIn(gallery), before);
+    EXPECT_EQ(stateOf(gallery / "achat.png"), kept);
+    EXPECT_EQ(readText(gallery / "perserteppich.png"), "shown\n");
+}
+
+TEST_F(Kuvhost, GalleryFolderThatIsNoFolderIsRefusedAndLeftAsItIs) {
+    const fs::path work = folder / "work";
+    pluginFolder(work / "plugins", {"achat"});
+    std::ofstream(work / "notes.txt") << "precious\n";
+    fs::create_symlink("nowhere", work / "gl");
+    fs::create_symlink("notes.txt", work / "to-notes");
+    const std::vector<std::string> before = namesIn(work);
+    const struct {
+        const char* output;
+        const char* reason;
+    } cases[] = {
+        {"gl", "gl is a link to nowhere, which is missing"},
+        {"gl/x", "gl is a link to nowhere, which is missing"},
+        {"notes.txt", "notes.txt is a file, not a folder"},
+        {"notes.txt/x/y", "notes.txt is a file, not a folder"},
+        {"to-notes", "to-notes is a file, not a folder"},
+    };
+    for (const auto& given : cases) {
+        SCOPED_TRACE(given.output);
+        const HostRun result = run("gallery --plugins plugins -o " + std::string(given.output));
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err, "kuvhost: cannot make the folder " + std::string(given.output) + ": " +
+                                  given.reason + "\n");
+        EXPECT_EQ(namesIn(work), before);
+    }
+    EXPECT_EQ(readText(work / "notes.txt"), "precious\n");
 }

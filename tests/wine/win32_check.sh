@@ -15,7 +15,8 @@
 #   win32_check.sh unicode           kuvhost.exe takes names outside ASCII, inside and outside
 #                                    the ANSI code page, for every file and folder it is given
 #   win32_check.sh outputs           kuvhost.exe writes through links and into a FIFO, and
-#                                    refuses a loop of links, leaving the links as they were
+#                                    refuses a loop of links, leaving the links as they were;
+#                                    writers at once and failed writes leave no temporary file
 #   win32_check.sh plugin-paths      kuvhost.exe loads the plug-in file named, whatever lies
 #                                    beside it or in the system folder under the same name
 #   win32_check.sh standard-output   kuvhost.exe, kuvdigest.exe and kuvabicheck.exe fail, saying
@@ -261,8 +262,26 @@ check_outputs() {
     expect_names_here "$(printf '%s\n' "a.png -> b.png" "b.png -> a.png" direct.png host.err host.out \
         links "links/out.png -> ../pictures/real.png" piped.bin "pipe.png (fifo)" pictures \
         pictures/real.png)" "the links, the FIFO or the files changed"
+
+    # Sixteen writers of one output at once: the last rename wins, the others may be refused,
+    # and none leaves a temporary file behind.
+    mkdir together
+    local k writers=()
+    for k in $(seq 16); do
+        wine "$KUV_WIN32_DIR/bin/kuvhost.exe" render "$dll" -o together/out.png --size 16x8 \
+            >/dev/null 2>"together.$k.err" &
+        writers+=($!)
+    done
+    for k in "${writers[@]}"; do wait "$k" || true; done
+    expect "writers at once leave the picture" cmp -s together/out.png direct.png
+    expect "the refused writers say why" not_found_but "cannot write together/out.png: Access denied" together.*.err
+    rm together.*.err
+    cd together
+    expect_names_here "out.png" "writers at once left files behind"
+    cd ..
+    check_full_disk
     ((failures == 0)) || exit 1
-    echo "kuvhost.exe writes through links and into a FIFO and refuses a loop of links"
+    echo "kuvhost.exe writes through links and into a FIFO, refuses a loop of links and leaves no temporary file"
     cd /
     rm -rf "$work"
 }
@@ -343,6 +362,49 @@ check_standard_output() {
     echo "kuvhost.exe, kuvdigest.exe and kuvabicheck.exe fail where their output cannot be written"
     cd /
     rm -rf "$work"
+}
+
+# No line of the FILES but those with TEXT (or empty ones).
+not_found_but() {
+    local text=$1
+    shift
+    ! cat "$@" | tr -d '\r' | grep -v -e '^$' -e "$text" >/dev/null
+}
+
+# The names on the disk, and each file's size, time and bytes (a folder's time moves with
+# every file made and removed in it).
+files_on_disk() {
+    find disk -mindepth 1 \( -type d -printf '%P/\n' \) -o -printf '%P %s %T@\n' | LC_ALL=C sort
+    md5sum disk/keep.png disk/g/perserteppich.png
+}
+
+# A failed write on a full disk (a tmpfs, where this may mount one) says so and leaves the
+# user's files as they were, to the time, and no temporary file. Room is left for a small
+# picture but not for perserteppich's.
+check_full_disk() {
+    mkdir disk
+    if ! mount -t tmpfs -o size=64k tmpfs disk 2>/dev/null; then
+        echo "note: no tmpfs could be mounted here; the full disk is not checked"
+        return 0
+    fi
+    trap "umount '$PWD/disk'" EXIT
+    mkdir disk/g gallery-plugins
+    echo "an earlier picture" >disk/keep.png
+    head -c 5000 /dev/urandom >disk/g/perserteppich.png
+    touch -d 2001-01-01 disk/keep.png disk/g/perserteppich.png
+    head -c 45056 /dev/zero >disk/fill
+    local before
+    before=$(files_on_disk)
+    expect_host 1 "cannot write disk/keep.png: " render "$dll" -o disk/keep.png
+    expect "a full disk is named as such" grep -qiE "keep.png: .*(disk|space)" host.err
+    cp "$KUV_WIN32_DIR/plugins/farbverlaeufe.dll" "$KUV_WIN32_DIR/plugins/perserteppich.dll" gallery-plugins/
+    expect_host 1 "perserteppich.png: " gallery --plugins gallery-plugins -o disk/g
+    expect "a full disk leaves the files as they were" \
+        test "$(files_on_disk)" == "$before"
+    rm -r gallery-plugins
+    umount disk
+    trap - EXIT
+    rmdir disk
 }
 
 make_prefix() {
