@@ -87,6 +87,21 @@ bool readPngFile(const std::string& path, std::vector<uint8_t>& bytes, std::stri
     return true;
 }
 
+// stb follows each chunk's length as it stands: one that runs past the end of the file takes
+// its reading pointer outside the file (in a 32-bit process around the address space), and
+// one that claims gigabytes of data has them allocated first. So every chunk up to IEND must
+// lie whole in the file.
+bool chunksLieInFile(const std::vector<uint8_t>& png) {
+    constexpr size_t kFrame = 12;   // length, type and CRC
+    for (size_t at = sizeof kPngSignature; png.size() - at >= kFrame;) {
+        const uint32_t length = uint32_t(png[at]) << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3];
+        if (length > png.size() - at - kFrame) return false;
+        if (std::memcmp(&png[at + 4], "IEND", 4) == 0) return true;
+        at += kFrame + length;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool readPicture(const std::string& path, Picture& picture, std::string& error) {
@@ -102,6 +117,8 @@ bool readPicture(const std::string& path, Picture& picture, std::string& error) 
     } catch (const std::bad_alloc&) {
         return refuse(path, "not enough memory", error);
     }
+    if (!chunksLieInFile(bytes))
+        return refuse(path, "damaged PNG: the file ends before its IEND chunk", error);
     // stb keeps the reason of an earlier failure, and some failures set none.
     stbi__g_failure_reason = nullptr;
     int width = 0, height = 0, channels = 0;
