@@ -45,10 +45,6 @@ void appendBytes(void* context, void* data, int size) {
     out->insert(out->end(), bytes, bytes + size);
 }
 
-}  // namespace
-
-namespace {
-
 constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 // stb takes the file's length as an int.
 constexpr uint64_t kLargestPng = INT_MAX;
@@ -74,8 +70,10 @@ bool readPngFile(const std::string& path, std::vector<uint8_t>& bytes, std::stri
         return refuse(path, "not a PNG file", error);
     const std::string tooLarge = "larger than " + std::to_string(kLargestPng) + " bytes";
     std::error_code status;
-    if (fs::is_regular_file(name, status) && fs::file_size(name, status) > kLargestPng)
-        return refuse(path, tooLarge, error);
+    if (fs::is_regular_file(name, status)) {
+        const uintmax_t size = fs::file_size(name, status);
+        if (!status && size > kLargestPng) return refuse(path, tooLarge, error);
+    }
     // A pipe or a device has no size to look at first.
     char buffer[65536];
     while (file.read(buffer, sizeof buffer), file.gcount() > 0) {
