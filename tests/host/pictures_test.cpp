@@ -12,6 +12,7 @@
 
 #include "host/picture_io.h"
 #include "tests/host/kuvhost_run.h"
+#include "tests/support/plugin_fixture.h"
 #include "tests/support/png_maker.h"
 
 namespace fs = std::filesystem;
@@ -284,4 +285,25 @@ TEST_F(Kuvhost, ReadsOrRefusesThousandsOfDamagedPngs) {
     // Both happen, or the damage never mattered or never got past the first look.
     EXPECT_GT(read, 500);
     EXPECT_GT(refused, 500);
+}
+
+// The stretch reads the source pixel each sample maps to: a source that lacks them is refused.
+TEST(SourcePicture, WithoutThePixelsItDeclaresIsRefusedBeforeTheStretch) {
+    const kuvhost::PluginHandle plugin = kuvtest::loadBuiltPlugin("spitze");
+    const kuvhost::Picture sources[] = {
+        {0, 5, {}},
+        {5, 0, {}},
+        {4, 4, std::vector<uint8_t>(4 * 4 * 3 - 1, 7)},
+    };
+    for (const kuvhost::Picture& source : sources) {
+        SCOPED_TRACE(std::to_string(source.width) + "x" + std::to_string(source.height) + ", " +
+                     std::to_string(source.rgb.size()) + " bytes");
+        kuvhost::RenderOptions options;
+        options.width = 8;
+        options.height = 8;
+        options.source = &source;
+        const kuvhost::RenderResult result = kuvhost::render(*plugin, options);
+        EXPECT_EQ(result.error, "the source picture has no pixels, or fewer than its size");
+        EXPECT_TRUE(result.painted.empty());
+    }
 }
