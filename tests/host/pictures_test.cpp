@@ -129,6 +129,7 @@ TEST_F(Kuvhost, RefusesDamagedAndForeignPicturesAndWritesNothing) {
     static const char badLength[] =
         "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x01\0\0\0\x01\x08\x02\0\0\0"
         "\0\0\0\0\xff\xff\xff\x00IDATxxxx";
+    static const char jpegStart[] = "\xff\xd8\xff\xe0\x00\x10JFIF\x00\x01\x01\x00\x00\x01";
     const struct {
         std::string name;
         std::vector<uint8_t> bytes;
@@ -144,7 +145,7 @@ TEST_F(Kuvhost, RefusesDamagedAndForeignPicturesAndWritesNothing) {
         {"w0.ppm", bytesOf("P6 0 5 255\n"), true},
         {"short.ppm", bytesOf("P6 8 8 255\nabc"), true},
         {"grey16.pgm", bytesOf("P5 4 4 65535\n\x01\x02\x03"), true},
-        {"photo.jpg", bytesOf("\xff\xd8\xff\xe0\x00\x10JFIF\x00\x01\x01 no more"), true},
+        {"photo.jpg", bytesOf(std::string(jpegStart, sizeof jpegStart - 1)), true},
         {"notes.txt", bytesOf("no picture at all\n"), true},
         {"empty.png", {}, true},
         {"seven.png", std::vector<uint8_t>(valid.begin(), valid.begin() + 7), true},
