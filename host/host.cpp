@@ -340,6 +340,13 @@ RenderResult render(const Plugin& plugin, const RenderOptions& options) {
         result.error = "picture rectangle must fit 16-bit coordinates";
         return result;
     }
+    // The stretch reads every source pixel it maps to, so a source must hold all it declares.
+    const Picture* source = options.source;
+    if (source && (source->width <= 0 || source->height <= 0 ||
+                   source->rgb.size() != size_t(source->width) * source->height * 3)) {
+        result.error = "the source picture has no pixels, or fewer than its size";
+        return result;
+    }
     const Declarations declared = readDeclarations(plugin);
 
     HostRecords records;

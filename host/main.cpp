@@ -479,7 +479,7 @@ static int runCommandLine(int argc, char** argv) {
         ->required()
         ->check(pngFileName());
     renderApp->add_option("--in", render.input,
-                          "source picture (PNG, JPEG, BMP, ...); default: a test picture")
+                          "source picture, a PNG file; default: a test picture")
         ->type_name("PICTURE")
         ->check(fileName());
     addRenderOptions(*renderApp, render.render);

@@ -1,5 +1,5 @@
-// Picture files for the kuvhost command: any common format in, PNG out; the files are
-// written as output_files.h says.
+// Picture files for the kuvhost command: PNG in, PNG out; the files are written as
+// output_files.h says.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +11,9 @@
 
 namespace kuvhost {
 
-// Reads a PNG, JPEG, BMP, GIF, TGA, PSD, HDR, PIC or PNM file as RGB.
-// On failure returns false and says why in `error`.
+// Reads a PNG file, of any colour type and bit depth, as 8-bit RGB; any other file is refused
+// by its signature before it is read further. On failure returns false and says why in
+// `error`.
 bool readPicture(const std::string& path, Picture& picture, std::string& error);
 
 std::vector<uint8_t> encodePng(const Picture& picture);
