@@ -25,27 +25,6 @@ namespace kuvhost {
 
 namespace fs = std::filesystem;
 
-bool readFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
-#if defined(_WIN32)
-    std::FILE* file = _wfopen(wideOf(path).c_str(), L"rb");
-#else
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-#endif
-    if (!file) {
-        error = "cannot open " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    bytes.clear();
-    uint8_t buffer[65536];
-    size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.insert(bytes.end(), buffer, buffer + count);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) error = "cannot read " + path;
-    return !failed;
-}
-
 namespace {
 
 // What an output name leads to once its symbolic links are followed.

@@ -8,9 +8,6 @@
 
 namespace kuvhost {
 
-// Reads the whole file. On failure returns false and says why in `error`.
-bool readFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error);
-
 // Writes a regular file or a new name through a temporary file beside it, renamed into
 // place, so that a failure leaves neither a partial file nor the temporary one behind; a
 // file replaced keeps its mode and, where the process may keep it, its owner. Symbolic links
