@@ -288,7 +288,7 @@ void checkSymbols(const DynamicTable& dynamic, const StringTable& strings, uint6
         checkString(elf, strings, "symbol " + count(k) + "'s name",
                     readAt<Elf32_Sym>(elf, at + k * sizeof(Elf32_Sym)).st_name);
     if (const Elf32_Dyn* versions = dynamic.find(DT_VERSYM))
-        fileBytesAt(elf, "the symbol versions of " + count(symbols) + " symbols",
+        fileBytesAt(elf, "the symbol version table of " + count(symbols) + " symbols",
                     versions->d_un.d_ptr, symbols * sizeof(Elf32_Half));
 }
 

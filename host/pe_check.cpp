@@ -106,6 +106,9 @@ uint64_t checkHeaders(const PeFile& pe) {
     if (kOptionalFixedSize + 8 * uint64_t(directories) > optionalSize)
         refuse("an optional header of " + count(optionalSize) + " bytes, too small for its " +
                count(directories) + " data directories");
+    // The loader maps this much of the file as the headers.
+    const uint32_t headersSize = dword(pe, optional + 60);
+    if (headersSize > pe.size) refuse(cutShort(pe.size, "its headers", 0, headersSize));
     return optional;
 }
 
