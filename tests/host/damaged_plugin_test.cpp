@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "host/file_check.h"
+#include "host/pe_check.h"
 #include "tests/host/kuvhost_run.h"
 #include "tests/support/plugin_fixture.h"
 
@@ -428,7 +430,7 @@ TEST_F(Kuvhost, DamagedPluginIsRefusedBeforeItIsLoaded) {
     for (const DamagedCopy& copy : copies) {
         SCOPED_TRACE(copy.what);
         ASSERT_EQ(copy.bytes.size(), pluginBytes().size());
-        ASSERT_NE(copy.bytes, pluginBytes());
+        ASSERT_TRUE(copy.bytes != pluginBytes()) << "the copy is not damaged";
         writeBytes(work / "damaged.so", copy.bytes);
         const std::vector<std::string> before = filesIn(work);
         for (const std::string command : {"info damaged.so", "render damaged.so -o out.png"}) {
@@ -497,3 +499,176 @@ TEST_F(Kuvhost, KuvbenchRefusesAFolderWithADamagedPlugin) {
     }
 }
 #endif
+
+// ---- the same look at the DLLs of the Windows build, through the checker itself ----
+
+namespace {
+
+uint16_t halfAt(const std::string& bytes, size_t offset) {
+    uint16_t value;
+    std::memcpy(&value, bytes.data() + offset, sizeof value);
+    return value;
+}
+
+std::string withHalf(std::string bytes, size_t offset, uint16_t value) {
+    std::memcpy(bytes.data() + offset, &value, sizeof value);
+    return bytes;
+}
+
+// Where a built DLL keeps what the damages change, found from its own headers.
+struct PePlaces {
+    size_t nt = 0;         // the signature "PE\0\0"; the file header follows it
+    size_t optional = 0;
+    size_t sections = 0;   // the section table
+    uint16_t sectionCount = 0;
+    uint32_t imageSize = 0;
+
+    size_t directory(size_t index) const { return optional + 96 + 8 * index; }
+    // The header of the section named.
+    size_t section(const std::string& bytes, const std::string& name) const {
+        for (size_t k = 0; k < sectionCount; ++k)
+            if (std::string(bytes.data() + sections + 40 * k, name.size()) == name &&
+                (name.size() == 8 || bytes[sections + 40 * k + name.size()] == '\0'))
+                return sections + 40 * k;
+        ADD_FAILURE() << "the DLL has no section " << name;
+        return sections;
+    }
+    // The file offset of the image address `address`.
+    size_t fileOffset(const std::string& bytes, uint32_t address) const {
+        for (size_t k = 0; k < sectionCount; ++k) {
+            const size_t at = sections + 40 * k;
+            const uint32_t start = wordAt(bytes, at + 12), rawSize = wordAt(bytes, at + 16);
+            if (address >= start && address < start + rawSize)
+                return wordAt(bytes, at + 20) + (address - start);
+        }
+        ADD_FAILURE() << "no section holds " << hex(address);
+        return 0;
+    }
+};
+
+PePlaces pePlaces(const std::string& bytes) {
+    PePlaces places;
+    places.nt = wordAt(bytes, 0x3c);
+    places.optional = places.nt + 24;
+    places.sectionCount = halfAt(bytes, places.nt + 6);
+    places.sections = places.optional + halfAt(bytes, places.nt + 20);
+    places.imageSize = wordAt(bytes, places.optional + 56);
+    return places;
+}
+
+// Copies of a built DLL, each with one damage the loader would crash, hang or stop on.
+std::vector<DamagedCopy> damagedDllCopies(const std::string& bytes) {
+    const PePlaces at = pePlaces(bytes);
+    const uint32_t wild = 0x7fff0000;
+    const std::string outside =
+        hex(wild) + " lies outside the image of " + hex(at.imageSize) + " bytes";
+    const std::string size = std::to_string(bytes.size());
+    const size_t exports = at.fileOffset(bytes, wordAt(bytes, at.directory(0)));
+    const size_t imports = at.fileOffset(bytes, wordAt(bytes, at.directory(1)));
+    const uint32_t names = wordAt(bytes, exports + 24), functions = wordAt(bytes, exports + 20);
+    const size_t text = at.section(bytes, ".text"), data = at.section(bytes, ".data");
+    const size_t rdata = at.section(bytes, ".rdata");
+    const auto sectionAt = [&](size_t header) { return hex(wordAt(bytes, header + 12)); };
+    const size_t lastSection = at.sections + 40 * (at.sectionCount - 1);
+    const std::string lastName(bytes.data() + lastSection,
+                               strnlen(bytes.data() + lastSection, 8));
+
+    std::vector<DamagedCopy> copies = {
+        {"text", "no library\n", "not a PE file"},
+        {"cut in the DOS header", bytes.substr(0, 30), cutShort(30, "its DOS header", 0, 64)},
+        {"PE header past the end", withWord(bytes, 0x3c, wild),
+         cutShort(bytes.size(), "its PE header", wild, wild + 24)},
+        {"no PE signature", withWord(bytes, at.nt, 0x5045), "not a PE file"},
+        {"64-bit machine", withHalf(bytes, at.nt + 4, 0x8664),
+         "a PE file for another machine (0x8664), not for i386"},
+        {"no DLL", withHalf(bytes, at.nt + 22, halfAt(bytes, at.nt + 22) & ~0x2000), "not a DLL"},
+        {"PE32+", withHalf(bytes, at.optional, 0x20b), "a PE32+ (64-bit) file, not PE32"},
+        {"optional header too small", withHalf(bytes, at.nt + 20, 64),
+         "an optional header of 64 bytes, less than PE32's 96"},
+        {"more data directories than room", withWord(bytes, at.optional + 92, 17),
+         "an optional header of " + std::to_string(halfAt(bytes, at.nt + 20)) +
+             " bytes, too small for its 17 data directories"},
+        {"headers past the end", withWord(bytes, at.optional + 60, bytes.size() + 1),
+         cutShort(bytes.size(), "its headers", 0, bytes.size() + 1)},
+        {"section table past the end", withHalf(bytes, at.nt + 6, 0xffff),
+         cutShort(bytes.size(), "its section table", at.sections, at.sections + 40 * 0xffff)},
+        {"section raw data past the end", withWord(bytes, text + 20, bytes.size() - 16),
+         cutShort(bytes.size(), "section .text's raw data", bytes.size() - 16,
+                  bytes.size() - 16 + wordAt(bytes, text + 16))},
+        {"section past the image", withWord(bytes, at.optional + 56, wordAt(bytes, lastSection + 12)),
+         "section " + lastName + " at " + sectionAt(lastSection) + " ends past the image of " +
+             sectionAt(lastSection) + " bytes"},
+        {"sections overlapping",
+         withWord(bytes, text + 8, wordAt(bytes, data + 12) - wordAt(bytes, text + 12) + 1),
+         "section .data at " + sectionAt(data) + " overlaps section .text at " + sectionAt(text)},
+        {"export directory's address", withWord(bytes, at.directory(0), wild),
+         "the export directory at " + outside},
+        {"export directory in no section", withWord(bytes, at.directory(0), 0x700),
+         "the export directory at 0x700 lies in no section"},
+        {"export directory past its raw data", withWord(bytes, at.directory(0) + 4, 0x1000),
+         "the export directory at " + hex(wordAt(bytes, at.directory(0))) +
+             " runs past the raw data of section .edata"},
+        {"export address table", withWord(bytes, exports + 20, 0x1000000),
+         "the export address table of 16777216 functions at " + hex(wordAt(bytes, exports + 28)) +
+             " lies outside the image of " + hex(at.imageSize) + " bytes"},
+        {"export name table", withWord(bytes, exports + 32, wild),
+         "the export name table of " + std::to_string(names) + " names at " + outside},
+        {"export ordinal table", withWord(bytes, exports + 36, wild),
+         "the export ordinal table of " + std::to_string(names) + " names at " + outside},
+        {"export name", withWord(bytes, at.fileOffset(bytes, wordAt(bytes, exports + 32)), wild),
+         "export name 0 at " + outside},
+        {"export ordinal", withHalf(bytes, at.fileOffset(bytes, wordAt(bytes, exports + 36)),
+                                    uint16_t(functions)),
+         "export name 0 gives function " + std::to_string(functions) + " of " +
+             std::to_string(functions)},
+        {"module name", withWord(bytes, exports + 12, wild),
+         "the export directory's module name at " + outside},
+        {"import directory's address", withWord(bytes, at.directory(1), wild),
+         "the import directory at " + outside},
+        {"imported library's name", withWord(bytes, imports + 12, wild),
+         "an imported library's name at " + outside},
+        {"base relocation directory's address", withWord(bytes, at.directory(5), wild),
+         "the base relocation directory at " + outside},
+        {"TLS directory's address", withWord(bytes, at.directory(9), wild),
+         "the TLS directory at " + outside},
+    };
+    std::string swapped = bytes;
+    std::memcpy(swapped.data() + data, bytes.data() + rdata, 40);
+    std::memcpy(swapped.data() + rdata, bytes.data() + data, 40);
+    copies.push_back({"sections descending", swapped,
+                      "section .data at " + sectionAt(data) + " comes after section .rdata at " +
+                          sectionAt(rdata)});
+    return copies;
+}
+
+// The DLLs of the Windows build, when there is one; as with the wine checks, its absence skips
+// the test unless it is required.
+bool windowsBuildRequired() {
+    const std::string required = KUV_WINE_TESTS;
+    return required == "ON" || (required == "AUTO" && std::getenv("CI"));
+}
+
+}  // namespace
+
+TEST(DamagedDll, IsRefusedByTheLookBeforeLoading) {
+    const fs::path dll = fs::path(KUV_WIN32_DIR) / "plugins" / "spitze.dll";
+    if (!fs::exists(dll)) {
+        if (windowsBuildRequired()) FAIL() << dll << " is missing: build the win32 preset first";
+        GTEST_SKIP() << "no Windows build in " KUV_WIN32_DIR;
+    }
+    const std::string bytes = readText(dll);
+    const auto problem = [](const std::string& file) {
+        return kuvhost::dllProblem(reinterpret_cast<const uint8_t*>(file.data()), file.size());
+    };
+    EXPECT_EQ(problem(bytes), "");
+    for (const std::string& name : kuvtest::builtPlugins()) {
+        const std::string other = readText(fs::path(KUV_WIN32_DIR) / "plugins" / (name + ".dll"));
+        EXPECT_EQ(problem(other), "") << name;
+    }
+    EXPECT_EQ(problem(""), "not a PE file");
+    for (const DamagedCopy& copy : damagedDllCopies(bytes)) {
+        SCOPED_TRACE(copy.what);
+        EXPECT_TRUE(copy.bytes != bytes) << "the copy is not damaged";
+        EXPECT_EQ(problem(copy.bytes), copy.reason);
+    }
+}
