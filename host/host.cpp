@@ -5,7 +5,9 @@
 
 #include "host/file_names.h"
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include "host/pe_check.h"
+#else
 #include <dlfcn.h>
 
 #include "host/elf_check.h"
@@ -37,6 +39,15 @@ std::string systemMessage(unsigned long code) {
 
 namespace {
 
+// The loader maps a damaged file's sections or segments past its end, or reads its tables at
+// wild addresses, and either kills the host.
+bool passesFileCheck(const FileCheck& check, const std::string& path, std::string& error) {
+    if (check.reason.empty()) return true;
+    error = check.readError ? "cannot read " + path + ": " + check.reason
+                            : path + " is no plug-in: " + check.reason;
+    return false;
+}
+
 #if defined(_WIN32)
 // A relative name would be searched for beside the program and in the system folder first,
 // and a name such as version.dll would give the system's own DLL: the file named is loaded,
@@ -47,6 +58,7 @@ void* openModule(const std::string& path, std::string& error) {
     std::wstring file(size, L'\0');
     const DWORD length = size ? GetFullPathNameW(name.c_str(), size, file.data(), nullptr) : 0;
     file.resize(length < size ? length : 0);
+    if (!file.empty() && !passesFileCheck(checkDll(file), path, error)) return nullptr;
     HMODULE module = file.empty() ? nullptr
                                   : LoadLibraryExW(file.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (!module) {
@@ -80,13 +92,7 @@ void closeModule(void* module) { FreeLibrary(static_cast<HMODULE>(module)); }
 void* openModule(const std::string& path, std::string& error) {
     // A bare name would be searched for on the library path; a plug-in is a file.
     const std::string file = path.find('/') == std::string::npos ? "./" + path : path;
-    // The loader maps a cut file's segments past its end, and touching them kills the host.
-    const ElfCheck check = checkSharedObject(file);
-    if (!check.reason.empty()) {
-        error = check.readError ? "cannot read " + path + ": " + check.reason
-                                : path + " is no plug-in: " + check.reason;
-        return nullptr;
-    }
+    if (!passesFileCheck(checkSharedObject(file), path, error)) return nullptr;
     void* module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module) error = "cannot load " + path + ": " + dlerror();
     return module;

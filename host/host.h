@@ -60,9 +60,10 @@ struct Plugin {
 
 // Loads the library and resolves its 21 exports by name; on Windows each name must also be
 // the function of its ordinal, which is how the host calls it. A library without them is
-// refused before any of its exports is called (its start-up code runs as it is loaded). On
-// Linux a file that is no i386 ELF shared object lying whole inside the file is refused before
-// the system loader sees it. On failure returns nullptr and says why in `error`.
+// refused before any of its exports is called (its start-up code runs as it is loaded). A file
+// that is no i386 ELF shared object (Linux) or PE32 DLL (Windows) whose headers and the tables
+// the loader reads lie inside it is refused before the system loader sees it. On failure
+// returns nullptr and says why in `error`.
 std::unique_ptr<Plugin> openPlugin(const std::string& path, std::string& error);
 void closePlugin(Plugin& plugin);
 #if defined(_WIN32)

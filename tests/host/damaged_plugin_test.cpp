@@ -1,18 +1,24 @@
 // A damaged or foreign file where a plug-in is expected: kuvhost refuses it before the system
-// loader maps it (a cut file's segments would lie past its end), says why and exits 1.
+// loader maps it (a cut file's segments would lie past its end, a damaged one's tables at wild
+// addresses), says why and exits 1.
 #include <gtest/gtest.h>
 
 #include <elf.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "host/file_check.h"
+#include "host/pe_check.h"
 #include "tests/host/kuvhost_run.h"
 #include "tests/support/plugin_fixture.h"
 
@@ -21,6 +27,7 @@ using kuvtest::HostRun;
 using kuvtest::Kuvhost;
 using kuvtest::filesIn;
 using kuvtest::readText;
+using kuvhost::cutShort;
 
 namespace {
 
@@ -179,4 +186,489 @@ TEST_F(Kuvhost, UnreadablePluginGivesTheSystemsReason) {
     const HostRun result = run("info locked.so");
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err, "kuvhost: cannot read locked.so: Permission denied\n");
+}
+
+// ---- damaged, not cut: what the loader reads before any code of the plug-in runs ----
+
+namespace {
+
+uint32_t wordAt(const std::string& bytes, size_t offset) {
+    uint32_t value;
+    std::memcpy(&value, bytes.data() + offset, sizeof value);
+    return value;
+}
+
+std::string withWord(std::string bytes, size_t offset, uint32_t value) {
+    std::memcpy(bytes.data() + offset, &value, sizeof value);
+    return bytes;
+}
+
+std::string hex(uint64_t value) {
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%llx", static_cast<unsigned long long>(value));
+    return text;
+}
+
+// Where a built plug-in keeps what the damages change, found from its own headers.
+struct ElfPlaces {
+    Elf32_Ehdr header{};
+    std::vector<size_t> loads;   // file offsets of the loaded segments' program headers
+    size_t dynamicHeader = 0;    // of the dynamic segment's program header
+    size_t stackHeader = 0;      // of the GNU stack segment's program header
+    Elf32_Phdr dynamic{};
+    size_t symbols = 0;          // of the dynamic symbol table, by its section header
+
+    Elf32_Phdr segment(const std::string& bytes, size_t at) const {
+        Elf32_Phdr segment;
+        std::memcpy(&segment, bytes.data() + at, sizeof segment);
+        return segment;
+    }
+    // The file offset of the dynamic entry of `tag`; its value is 4 bytes further.
+    size_t entry(const std::string& bytes, Elf32_Sword tag) const {
+        for (size_t at = dynamic.p_offset; at < dynamic.p_offset + dynamic.p_filesz; at += 8)
+            if (Elf32_Sword(wordAt(bytes, at)) == tag) return at;
+        ADD_FAILURE() << "the plug-in has no dynamic entry " << tag;
+        return dynamic.p_offset;
+    }
+    uint32_t value(const std::string& bytes, Elf32_Sword tag) const {
+        return wordAt(bytes, entry(bytes, tag) + 4);
+    }
+    // The file offset of the loaded address `address`.
+    size_t fileOffset(const std::string& bytes, uint32_t address) const {
+        for (size_t at : loads) {
+            const Elf32_Phdr load = segment(bytes, at);
+            if (address >= load.p_vaddr && address < load.p_vaddr + load.p_filesz)
+                return load.p_offset + (address - load.p_vaddr);
+        }
+        ADD_FAILURE() << "no loaded segment holds " << hex(address);
+        return 0;
+    }
+};
+
+ElfPlaces elfPlaces(const std::string& bytes) {
+    ElfPlaces places;
+    std::memcpy(&places.header, bytes.data(), sizeof places.header);
+    for (size_t index = 0; index < places.header.e_phnum; ++index) {
+        const size_t at = places.header.e_phoff + index * sizeof(Elf32_Phdr);
+        const Elf32_Phdr segment = places.segment(bytes, at);
+        if (segment.p_type == PT_LOAD) places.loads.push_back(at);
+        if (segment.p_type == PT_DYNAMIC) places.dynamicHeader = at;
+        if (segment.p_type == PT_GNU_STACK) places.stackHeader = at;
+    }
+    places.dynamic = places.segment(bytes, places.dynamicHeader);
+    for (size_t index = 0; index < places.header.e_shnum; ++index) {
+        Elf32_Shdr section;
+        std::memcpy(&section, bytes.data() + places.header.e_shoff + index * sizeof section,
+                    sizeof section);
+        if (section.sh_type == SHT_DYNSYM) places.symbols = section.sh_size / sizeof(Elf32_Sym);
+    }
+    return places;
+}
+
+struct DamagedCopy {
+    std::string what;
+    std::string bytes;
+    std::string reason;
+};
+
+// Copies of a built plug-in, each with one damage the loader would crash or stop on.
+std::vector<DamagedCopy> damagedCopies(const std::string& bytes) {
+    const ElfPlaces at = elfPlaces(bytes);
+    const uint32_t wild = 0x7ff00000;
+    const std::string nowhere = hex(wild) + " lies in no loaded segment";
+    const auto entryValue = [&](Elf32_Sword tag, uint32_t value) {
+        return withWord(bytes, at.entry(bytes, tag) + 4, value);
+    };
+    const auto header = [&](size_t segment, size_t field, uint32_t value) {
+        return withWord(bytes, segment + field, value);
+    };
+    const auto load = [&](size_t index) { return at.segment(bytes, at.loads.at(index)); };
+    const auto loadAt = [&](size_t index) { return hex(load(index).p_vaddr); };
+
+    std::vector<DamagedCopy> copies;
+    // The loaded segments.
+    {
+        std::string swapped = bytes;
+        std::memcpy(swapped.data() + at.loads[1], bytes.data() + at.loads[2], sizeof(Elf32_Phdr));
+        std::memcpy(swapped.data() + at.loads[2], bytes.data() + at.loads[1], sizeof(Elf32_Phdr));
+        copies.push_back({"loaded segments descending", swapped,
+                          "the loaded segment at " + loadAt(1) + " comes after the one at " +
+                              loadAt(2)});
+    }
+    const uint32_t overlapping = load(1).p_vaddr + 0x1000;
+    copies.push_back({"loaded segments overlapping",
+                      header(at.loads[2], offsetof(Elf32_Phdr, p_vaddr), overlapping),
+                      "the loaded segment at " + hex(overlapping) + " overlaps the one at " +
+                          loadAt(1) + " in memory"});
+    // Apart by their bytes, but the loader maps whole pages.
+    const uint32_t intoNextPage = load(2).p_vaddr - load(1).p_vaddr + 1;
+    copies.push_back({"loaded segments sharing a page",
+                      header(at.loads[1], offsetof(Elf32_Phdr, p_memsz), intoNextPage),
+                      "the loaded segment at " + loadAt(2) + " overlaps the one at " + loadAt(1) +
+                          " in memory"});
+    const Elf32_Phdr last = load(at.loads.size() - 1);
+    copies.push_back({"file size over memory size",
+                      header(at.loads.back(), offsetof(Elf32_Phdr, p_filesz), last.p_memsz + 8),
+                      "the loaded segment at " + hex(last.p_vaddr) + " has " +
+                          std::to_string(last.p_memsz + 8) + " bytes in the file, more than its " +
+                          std::to_string(last.p_memsz) + " in memory"});
+    copies.push_back({"misaligned file offset",
+                      header(at.loads[1], offsetof(Elf32_Phdr, p_offset), load(1).p_offset + 16),
+                      "the loaded segment at " + loadAt(1) + " lies at file offset " +
+                          hex(load(1).p_offset + 16) + ", not in step with its address by its alignment " +
+                          hex(load(1).p_align)});
+    copies.push_back({"alignment no power of two",
+                      header(at.loads[1], offsetof(Elf32_Phdr, p_align), 0x1800),
+                      "the loaded segment at " + loadAt(1) + " is aligned to 0x1800, no power of two"});
+    // The dynamic segment and its table.
+    copies.push_back({"dynamic segment's address",
+                      header(at.dynamicHeader, offsetof(Elf32_Phdr, p_vaddr), wild),
+                      "the dynamic segment at " + nowhere});
+    const uint32_t pastTheEnd = uint32_t(bytes.size()) - 8;
+    copies.push_back({"dynamic segment past the end of the file",
+                      header(at.dynamicHeader, offsetof(Elf32_Phdr, p_offset), pastTheEnd),
+                      cutShort(bytes.size(), "the dynamic segment", pastTheEnd,
+                               pastTheEnd + at.dynamic.p_filesz)});
+    copies.push_back({"two dynamic segments",
+                      header(at.stackHeader, offsetof(Elf32_Phdr, p_type), PT_DYNAMIC),
+                      "2 dynamic segments"});
+    {
+        std::string endless = bytes;
+        for (size_t entry = at.dynamic.p_offset; entry < at.dynamic.p_offset + at.dynamic.p_filesz;
+             entry += 8)
+            if (wordAt(endless, entry) == DT_NULL) endless = withWord(endless, entry, DT_SYMBOLIC);
+        copies.push_back({"dynamic table without an end", endless,
+                          "the dynamic segment at " + hex(at.dynamic.p_vaddr) + " has no end entry"});
+    }
+    const std::string strings = std::to_string(at.value(bytes, DT_STRSZ)) + " bytes";
+    const std::string symbols = std::to_string(at.symbols) + " symbols";
+    copies.push_back({"string table's address", entryValue(DT_STRTAB, wild),
+                      "the string table of " + strings + " at " + nowhere});
+    copies.push_back({"string table's size", entryValue(DT_STRSZ, 0x100000),
+                      "the string table of 1048576 bytes at " + hex(at.value(bytes, DT_STRTAB)) +
+                          " runs past the file bytes of its loaded segment"});
+    copies.push_back({"needed library's name", entryValue(DT_NEEDED, wild),
+                      "a needed library's name at string " + hex(wild) +
+                          " lies outside the string table of " + strings});
+    copies.push_back({"library search path", entryValue(DT_RUNPATH, wild),
+                      "the library search path at string " + hex(wild) +
+                          " lies outside the string table of " + strings});
+    copies.push_back({"symbol table's address", entryValue(DT_SYMTAB, wild),
+                      "the symbol table of " + symbols + " at " + nowhere});
+    copies.push_back({"symbol entry size", entryValue(DT_SYMENT, 20),
+                      "symbol entries of 20 bytes, not 16"});
+    copies.push_back({"GNU hash table's address", entryValue(DT_GNU_HASH, wild),
+                      "the GNU hash table at " + nowhere});
+    const uint32_t gnuHash = at.value(bytes, DT_GNU_HASH);
+    copies.push_back({"GNU hash table's bucket count",
+                      withWord(bytes, at.fileOffset(bytes, gnuHash), 0x10000000),
+                      "the GNU hash table of 268435456 buckets at " + hex(gnuHash) +
+                          " runs past the file bytes of its loaded segment"});
+    copies.push_back({"GNU hash table's filter size",
+                      withWord(bytes, at.fileOffset(bytes, gnuHash) + 8, 3),
+                      "the GNU hash table's filter of 3 words is no power of two"});
+    // The plug-ins have no DT_HASH; one takes the place of an entry the loader only counts.
+    copies.push_back({"hash table's address",
+                      withWord(withWord(bytes, at.entry(bytes, DT_RELCOUNT), DT_HASH),
+                               at.entry(bytes, DT_RELCOUNT) + 4, wild),
+                      "the hash table at " + nowhere});
+    copies.push_back({"symbol versions' address", entryValue(DT_VERSYM, wild),
+                      "the symbol version table of " + symbols + " at " + nowhere});
+    copies.push_back({"version needs' address", entryValue(DT_VERNEED, wild),
+                      "a version need at " + nowhere});
+    // The relocations.
+    const uint32_t relocations = at.value(bytes, DT_REL);
+    copies.push_back({"relocation table's address", entryValue(DT_REL, wild),
+                      "the relocation table of " + std::to_string(at.value(bytes, DT_RELSZ)) +
+                          " bytes at " + nowhere});
+    copies.push_back({"relocation table's size", entryValue(DT_RELSZ, at.value(bytes, DT_RELSZ) + 1),
+                      "the relocation table of " + std::to_string(at.value(bytes, DT_RELSZ) + 1) +
+                          " bytes holds no whole number of 8-byte entries"});
+    copies.push_back({"relocation entry size", entryValue(DT_RELENT, 12),
+                      "relocation entries of 12 bytes, not 8"});
+    copies.push_back({"relocation's target", withWord(bytes, at.fileOffset(bytes, relocations), wild),
+                      "a relocation's target at " + nowhere});
+    copies.push_back({"relocation's symbol",
+                      withWord(bytes, at.fileOffset(bytes, relocations) + 4, 0xffff00 | R_386_32),
+                      "the symbol table of 65536 symbols at " + hex(at.value(bytes, DT_SYMTAB)) +
+                          " runs past the file bytes of its loaded segment"});
+    copies.push_back({"PLT relocation table's address", entryValue(DT_JMPREL, wild),
+                      "the PLT relocation table of " + std::to_string(at.value(bytes, DT_PLTRELSZ)) +
+                          " bytes at " + nowhere});
+    copies.push_back({"PLT relocation type", entryValue(DT_PLTREL, DT_RELA),
+                      "PLT relocations of type 7, not REL"});
+    // What runs first.
+    copies.push_back({"constructor table's address", entryValue(DT_INIT_ARRAY, wild),
+                      "the constructor table of " + std::to_string(at.value(bytes, DT_INIT_ARRAYSZ)) +
+                          " bytes at " + nowhere});
+    copies.push_back({"destructor table's address", entryValue(DT_FINI_ARRAY, wild),
+                      "the destructor table of " + std::to_string(at.value(bytes, DT_FINI_ARRAYSZ)) +
+                          " bytes at " + nowhere});
+    copies.push_back({"init function's address", entryValue(DT_INIT, wild),
+                      "the init function at " + nowhere});
+    copies.push_back({"fini function's address", entryValue(DT_FINI, wild),
+                      "the fini function at " + nowhere});
+    return copies;
+}
+
+// Every damage at once costs a kuvhost run each; these stand for the kinds.
+std::vector<DamagedCopy> someDamagedCopies() {
+    std::vector<DamagedCopy> some;
+    for (const DamagedCopy& copy : damagedCopies(pluginBytes()))
+        for (const char* what : {"loaded segments overlapping", "dynamic segment's address",
+                                 "symbol table's address", "relocation's target"})
+            if (copy.what == what) some.push_back(copy);
+    return some;
+}
+
+}  // namespace
+
+TEST_F(Kuvhost, DamagedPluginIsRefusedBeforeItIsLoaded) {
+    const fs::path work = folder / "work";
+    const std::vector<DamagedCopy> copies = damagedCopies(pluginBytes());
+    ASSERT_GT(copies.size(), 30u);
+    for (const DamagedCopy& copy : copies) {
+        SCOPED_TRACE(copy.what);
+        ASSERT_EQ(copy.bytes.size(), pluginBytes().size());
+        ASSERT_TRUE(copy.bytes != pluginBytes()) << "the copy is not damaged";
+        writeBytes(work / "damaged.so", copy.bytes);
+        const std::vector<std::string> before = filesIn(work);
+        for (const std::string command : {"info damaged.so", "render damaged.so -o out.png"}) {
+            SCOPED_TRACE(command);
+            const HostRun result = run(command);
+            EXPECT_EQ(result.exitCode, 1);
+            EXPECT_EQ(result.err, "kuvhost: damaged.so is no plug-in: " + copy.reason + "\n");
+            EXPECT_EQ(result.out, "");
+            EXPECT_EQ(filesIn(work), before);
+        }
+    }
+    writeBytes(work / "whole.so", pluginBytes());
+    const HostRun whole = run("info whole.so");
+    EXPECT_EQ(whole.exitCode, 0) << whole.err;
+    EXPECT_EQ(whole.out.substr(0, whole.out.find('\n')), "Pattern: Spitze");
+}
+
+TEST_F(Kuvhost, GalleryWithADamagedPluginWritesNothing) {
+    const fs::path work = folder / "work";
+    fs::create_directories(work / "plugins");
+    fs::create_directories(work / "gallery");
+    writeBytes(work / "gallery" / "index.html", "an earlier gallery\n");
+    fs::create_symlink(kuvtest::pluginPath("achat"), work / "plugins" / "achat.so");
+    for (const DamagedCopy& copy : damagedCopies(pluginBytes())) {
+        SCOPED_TRACE(copy.what);
+        writeBytes(work / "plugins" / "damaged.so", copy.bytes);
+        const std::vector<std::string> before = filesIn(work);
+        const HostRun result = run("gallery -o gallery --plugins plugins");
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err, "kuvhost: plugins/damaged.so is no plug-in: " + copy.reason +
+                                  "\nkuvhost: no gallery written: 1 plug-in of 2 failed\n");
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(filesIn(work), before);
+        EXPECT_EQ(readText(work / "gallery" / "index.html"), "an earlier gallery\n");
+    }
+}
+
+TEST_F(Kuvhost, KuvdigestRefusesADamagedPlugin) {
+    const fs::path work = folder / "work";
+    for (const DamagedCopy& copy : someDamagedCopies()) {
+        SCOPED_TRACE(copy.what);
+        writeBytes(work / "damaged.so", copy.bytes);
+        const HostRun result = kuvtest::runCommand(
+            "cd '" + work.string() + "' && '" KUVDIGEST_COMMAND "' damaged.so", results);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err, "kuvdigest: damaged.so is no plug-in: " + copy.reason + "\n");
+        EXPECT_EQ(result.out, "");
+    }
+}
+
+#if defined(KUVBENCH_COMMAND)
+TEST_F(Kuvhost, KuvbenchRefusesAFolderWithADamagedPlugin) {
+    const fs::path plugins = folder / "work" / "plugins";
+    fs::create_directories(plugins);
+    fs::create_symlink(kuvtest::pluginPath("achat"), plugins / "achat.so");
+    for (const DamagedCopy& copy : someDamagedCopies()) {
+        SCOPED_TRACE(copy.what);
+        writeBytes(plugins / "damaged.so", copy.bytes);
+        const HostRun result = kuvtest::runCommand(
+            "'" KUVBENCH_COMMAND "' --kuv_plugins='" + plugins.string() + "' --kuv_size=8",
+            results);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err, "kuvbench: " + (plugins / "damaged.so").string() +
+                                  " is no plug-in: " + copy.reason + "\n");
+        EXPECT_EQ(result.out, "");
+    }
+}
+#endif
+
+// ---- the same look at the DLLs of the Windows build, through the checker itself ----
+
+namespace {
+
+uint16_t halfAt(const std::string& bytes, size_t offset) {
+    uint16_t value;
+    std::memcpy(&value, bytes.data() + offset, sizeof value);
+    return value;
+}
+
+std::string withHalf(std::string bytes, size_t offset, uint16_t value) {
+    std::memcpy(bytes.data() + offset, &value, sizeof value);
+    return bytes;
+}
+
+// Where a built DLL keeps what the damages change, found from its own headers.
+struct PePlaces {
+    size_t nt = 0;         // the signature "PE\0\0"; the file header follows it
+    size_t optional = 0;
+    size_t sections = 0;   // the section table
+    uint16_t sectionCount = 0;
+    uint32_t imageSize = 0;
+
+    size_t directory(size_t index) const { return optional + 96 + 8 * index; }
+    // The header of the section named.
+    size_t section(const std::string& bytes, const std::string& name) const {
+        for (size_t k = 0; k < sectionCount; ++k)
+            if (std::string(bytes.data() + sections + 40 * k, name.size()) == name &&
+                (name.size() == 8 || bytes[sections + 40 * k + name.size()] == '\0'))
+                return sections + 40 * k;
+        ADD_FAILURE() << "the DLL has no section " << name;
+        return sections;
+    }
+    // The file offset of the image address `address`.
+    size_t fileOffset(const std::string& bytes, uint32_t address) const {
+        for (size_t k = 0; k < sectionCount; ++k) {
+            const size_t at = sections + 40 * k;
+            const uint32_t start = wordAt(bytes, at + 12), rawSize = wordAt(bytes, at + 16);
+            if (address >= start && address < start + rawSize)
+                return wordAt(bytes, at + 20) + (address - start);
+        }
+        ADD_FAILURE() << "no section holds " << hex(address);
+        return 0;
+    }
+};
+
+PePlaces pePlaces(const std::string& bytes) {
+    PePlaces places;
+    places.nt = wordAt(bytes, 0x3c);
+    places.optional = places.nt + 24;
+    places.sectionCount = halfAt(bytes, places.nt + 6);
+    places.sections = places.optional + halfAt(bytes, places.nt + 20);
+    places.imageSize = wordAt(bytes, places.optional + 56);
+    return places;
+}
+
+// Copies of a built DLL, each with one damage the loader would crash, hang or stop on.
+std::vector<DamagedCopy> damagedDllCopies(const std::string& bytes) {
+    const PePlaces at = pePlaces(bytes);
+    const uint32_t wild = 0x7fff0000;
+    const std::string outside =
+        hex(wild) + " lies outside the image of " + hex(at.imageSize) + " bytes";
+    const std::string size = std::to_string(bytes.size());
+    const size_t exports = at.fileOffset(bytes, wordAt(bytes, at.directory(0)));
+    const size_t imports = at.fileOffset(bytes, wordAt(bytes, at.directory(1)));
+    const uint32_t names = wordAt(bytes, exports + 24), functions = wordAt(bytes, exports + 20);
+    const size_t text = at.section(bytes, ".text"), data = at.section(bytes, ".data");
+    const size_t rdata = at.section(bytes, ".rdata");
+    const auto sectionAt = [&](size_t header) { return hex(wordAt(bytes, header + 12)); };
+    const size_t lastSection = at.sections + 40 * (at.sectionCount - 1);
+    const std::string lastName(bytes.data() + lastSection,
+                               strnlen(bytes.data() + lastSection, 8));
+
+    std::vector<DamagedCopy> copies = {
+        {"text", "no library\n", "not a PE file"},
+        {"cut in the DOS header", bytes.substr(0, 30), cutShort(30, "its DOS header", 0, 64)},
+        {"PE header past the end", withWord(bytes, 0x3c, wild),
+         cutShort(bytes.size(), "its PE header", wild, wild + 24)},
+        {"no PE signature", withWord(bytes, at.nt, 0x5045), "not a PE file"},
+        {"64-bit machine", withHalf(bytes, at.nt + 4, 0x8664),
+         "a PE file for another machine (0x8664), not for i386"},
+        {"no DLL", withHalf(bytes, at.nt + 22, halfAt(bytes, at.nt + 22) & ~0x2000), "not a DLL"},
+        {"PE32+", withHalf(bytes, at.optional, 0x20b), "a PE32+ (64-bit) file, not PE32"},
+        {"optional header too small", withHalf(bytes, at.nt + 20, 64),
+         "an optional header of 64 bytes, less than PE32's 96"},
+        {"more data directories than room", withWord(bytes, at.optional + 92, 17),
+         "an optional header of " + std::to_string(halfAt(bytes, at.nt + 20)) +
+             " bytes, too small for its 17 data directories"},
+        {"headers past the end", withWord(bytes, at.optional + 60, bytes.size() + 1),
+         cutShort(bytes.size(), "its headers", 0, bytes.size() + 1)},
+        {"section table past the end", withHalf(bytes, at.nt + 6, 0xffff),
+         cutShort(bytes.size(), "its section table", at.sections, at.sections + 40 * 0xffff)},
+        {"section raw data past the end", withWord(bytes, text + 20, bytes.size() - 16),
+         cutShort(bytes.size(), "section .text's raw data", bytes.size() - 16,
+                  bytes.size() - 16 + wordAt(bytes, text + 16))},
+        {"section past the image", withWord(bytes, at.optional + 56, wordAt(bytes, lastSection + 12)),
+         "section " + lastName + " at " + sectionAt(lastSection) + " ends past the image of " +
+             sectionAt(lastSection) + " bytes"},
+        {"sections overlapping",
+         withWord(bytes, text + 8, wordAt(bytes, data + 12) - wordAt(bytes, text + 12) + 1),
+         "section .data at " + sectionAt(data) + " overlaps section .text at " + sectionAt(text)},
+        {"export directory's address", withWord(bytes, at.directory(0), wild),
+         "the export directory at " + outside},
+        {"export directory in no section", withWord(bytes, at.directory(0), 0x700),
+         "the export directory at 0x700 lies in no section"},
+        {"export directory past its raw data", withWord(bytes, at.directory(0) + 4, 0x1000),
+         "the export directory at " + hex(wordAt(bytes, at.directory(0))) +
+             " runs past the raw data of section .edata"},
+        {"export address table", withWord(bytes, exports + 20, 0x1000000),
+         "the export address table of 16777216 functions at " + hex(wordAt(bytes, exports + 28)) +
+             " lies outside the image of " + hex(at.imageSize) + " bytes"},
+        {"export name table", withWord(bytes, exports + 32, wild),
+         "the export name table of " + std::to_string(names) + " names at " + outside},
+        {"export ordinal table", withWord(bytes, exports + 36, wild),
+         "the export ordinal table of " + std::to_string(names) + " names at " + outside},
+        {"export name", withWord(bytes, at.fileOffset(bytes, wordAt(bytes, exports + 32)), wild),
+         "export name 0 at " + outside},
+        {"export ordinal", withHalf(bytes, at.fileOffset(bytes, wordAt(bytes, exports + 36)),
+                                    uint16_t(functions)),
+         "export name 0 gives function " + std::to_string(functions) + " of " +
+             std::to_string(functions)},
+        {"module name", withWord(bytes, exports + 12, wild),
+         "the export directory's module name at " + outside},
+        {"import directory's address", withWord(bytes, at.directory(1), wild),
+         "the import directory at " + outside},
+        {"imported library's name", withWord(bytes, imports + 12, wild),
+         "an imported library's name at " + outside},
+        {"base relocation directory's address", withWord(bytes, at.directory(5), wild),
+         "the base relocation directory at " + outside},
+        {"TLS directory's address", withWord(bytes, at.directory(9), wild),
+         "the TLS directory at " + outside},
+    };
+    std::string swapped = bytes;
+    std::memcpy(swapped.data() + data, bytes.data() + rdata, 40);
+    std::memcpy(swapped.data() + rdata, bytes.data() + data, 40);
+    copies.push_back({"sections descending", swapped,
+                      "section .data at " + sectionAt(data) + " comes after section .rdata at " +
+                          sectionAt(rdata)});
+    return copies;
+}
+
+// The DLLs of the Windows build, when there is one; as with the wine checks, its absence skips
+// the test unless it is required.
+bool windowsBuildRequired() {
+    const std::string required = KUV_WINE_TESTS;
+    return required == "ON" || (required == "AUTO" && std::getenv("CI"));
+}
+
+}  // namespace
+
+TEST(DamagedDll, IsRefusedByTheLookBeforeLoading) {
+    const fs::path dll = fs::path(KUV_WIN32_DIR) / "plugins" / "spitze.dll";
+    if (!fs::exists(dll)) {
+        if (windowsBuildRequired()) FAIL() << dll << " is missing: build the win32 preset first";
+        GTEST_SKIP() << "no Windows build in " KUV_WIN32_DIR;
+    }
+    const std::string bytes = readText(dll);
+    const auto problem = [](const std::string& file) {
+        return kuvhost::dllProblem(reinterpret_cast<const uint8_t*>(file.data()), file.size());
+    };
+    EXPECT_EQ(problem(bytes), "");
+    for (const std::string& name : kuvtest::builtPlugins()) {
+        const std::string other = readText(fs::path(KUV_WIN32_DIR) / "plugins" / (name + ".dll"));
+        EXPECT_EQ(problem(other), "") << name;
+    }
+    EXPECT_EQ(problem(""), "not a PE file");
+    for (const DamagedCopy& copy : damagedDllCopies(bytes)) {
+        SCOPED_TRACE(copy.what);
+        EXPECT_TRUE(copy.bytes != bytes) << "the copy is not damaged";
+        EXPECT_EQ(problem(copy.bytes), copy.reason);
+    }
 }

@@ -21,6 +21,8 @@
 #                                    beside it or in the system folder under the same name
 #   win32_check.sh standard-output   kuvhost.exe, kuvdigest.exe and kuvabicheck.exe fail, saying
 #                                    why, where what they print cannot be written
+#   win32_check.sh damaged-dlls      kuvhost.exe refuses damaged DLLs before loading them, and
+#                                    a crashing plug-in ends its run at once
 # Environment: KUV_LINUX_DIR and KUV_WIN32_DIR (the two build trees), KUV_WORK_DIR (scratch),
 # WINEPREFIX, KUV_WINE_TESTS (ON: a missing Windows build or wine fails the check; AUTO: it
 # skips it with exit code 77, except under CI).
@@ -28,7 +30,9 @@ set -euo pipefail
 
 mode=$1
 plugin=${2:-}
-export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Without its debugger, wine ends a program that crashes at once: the debugger can hang for
+# minutes on a crash inside the system loader.
+export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 
 fail() {
     echo "FAILED: $*" >&2
@@ -127,11 +131,12 @@ check_programs() {
     echo "kuvhost.exe, kuvabicheck.exe and kuvdigest.exe import only KERNEL32.dll and msvcrt.dll"
 }
 
-# Runs kuvhost.exe with the arguments; expects the exit code and, on stderr, the text.
+# Runs kuvhost.exe with the arguments; expects the exit code and, on stderr, the text. A run
+# that hangs is ended after a minute, with the code 124.
 expect_host() {
     local code=$1 message=$2 actual=0
     shift 2
-    wine "$KUV_WIN32_DIR/bin/kuvhost.exe" "$@" >host.out 2>host.err || actual=$?
+    timeout 60 wine "$KUV_WIN32_DIR/bin/kuvhost.exe" "$@" >host.out 2>host.err || actual=$?
     if ((actual != code)) || { [[ -n $message ]] && ! grep -qF -- "$message" host.err; }; then
         echo "FAILED: kuvhost.exe $* exited with $actual (expected $code) and said:"
         cat host.err
@@ -321,9 +326,13 @@ check_plugin_paths() {
         cat host.err
         failures=$((failures + 1))
     fi
-    # The system's text for a file that is no program names it as %1.
     head -c 3000 "$plugins/perserteppich.dll" >cut.dll
-    expect_host 1 "cannot load cut.dll: Bad EXE format for cut.dll" info cut.dll
+    expect_host 1 "cut.dll is no plug-in: cut short at 3000 bytes" info cut.dll
+    # The system's text for a file that is no program names it as %1. The loader refuses a
+    # section alignment of 3, which the host's look leaves to it.
+    cp "$plugins/perserteppich.dll" misaligned.dll
+    put_number misaligned.dll $(($(pe_optional_header misaligned.dll) + 32)) 4 3
+    expect_host 1 "cannot load misaligned.dll: Bad EXE format for misaligned.dll" info misaligned.dll
     expect "the message names the file, not %1" not_found "%1" host.err
     ((failures == 0)) || exit 1
     echo "kuvhost.exe loads the plug-in file named, not one of the same name beside it or in the system folder"
@@ -360,6 +369,53 @@ check_standard_output() {
     expect_lost_output kuvabicheck.exe "$dll"
     ((failures == 0)) || exit 1
     echo "kuvhost.exe, kuvdigest.exe and kuvabicheck.exe fail where their output cannot be written"
+    cd /
+    rm -rf "$work"
+}
+
+# The little-endian number of BYTES (2 or 4) at OFFSET of FILE; and VALUE put there.
+get_number() { od -An -tu"$3" -j "$2" -N "$3" "$1" | tr -d ' '; }
+put_number() {
+    local file=$1 offset=$2 bytes=$3 value=$4 escaped="" k
+    for ((k = 0; k < bytes; k++)); do escaped+=$(printf '\\x%02x' $((value >> 8 * k & 255))); done
+    printf "$escaped" | dd of="$file" bs=1 seek="$offset" conv=notrunc status=none
+}
+# Where a DLL's NT headers and optional header start, and the offset of its first section
+# header.
+pe_headers() { get_number "$1" 60 4; }
+pe_optional_header() { echo $(($(pe_headers "$1") + 24)); }
+pe_sections() { echo $(($(pe_optional_header "$1") + $(get_number "$1" $(($(pe_headers "$1") + 20)) 2))); }
+
+check_damaged_dlls() {
+    local work=$KUV_WORK_DIR/damaged-dlls failures=0
+    rm -rf "$work"
+    mkdir -p "$work"
+    cd "$work"
+    local dll=$KUV_WIN32_DIR/plugins/spitze.dll
+    cp "$dll" export.dll
+    put_number export.dll $(($(pe_optional_header export.dll) + 96)) 4 $((0x7fff0000))
+    expect_host 1 "export.dll is no plug-in: the export directory at 0x7fff0000 lies outside the image" \
+        info export.dll
+    cp "$dll" raw-data.dll
+    local size
+    size=$(stat -c %s raw-data.dll)
+    put_number raw-data.dll $(($(pe_sections raw-data.dll) + 20)) 4 $((size - 16))
+    expect_host 1 "raw-data.dll is no plug-in: cut short at $size bytes: section .text's raw data" \
+        info raw-data.dll
+    cp "$dll" machine.dll
+    put_number machine.dll $(($(pe_headers machine.dll) + 4)) 2 $((0x8664))
+    expect_host 1 "machine.dll is no plug-in: a PE file for another machine (0x8664), not for i386" \
+        info machine.dll
+    mkdir plugins
+    cp export.dll plugins/
+    expect_host 1 "export.dll is no plug-in: the export directory at 0x7fff0000" gallery --plugins plugins -o gallery
+    expect "the gallery wrote nothing" test ! -e gallery
+    # A plug-in whose code crashes: the run ends with the crash's code (that of an access
+    # violation, 0xc0000005, cut to 8 bits), not in a debugger.
+    cp "$KUV_WIN32_DIR/tests/wine/kuvcrashing.dll" crashing.dll
+    expect_host 5 "Unhandled page fault" info crashing.dll
+    ((failures == 0)) || exit 1
+    echo "kuvhost.exe refuses damaged DLLs before loading them; a crashing plug-in ends its run at once"
     cd /
     rm -rf "$work"
 }
@@ -508,7 +564,7 @@ case $mode in
         need_wine
         check_digests
         ;;
-    unicode | outputs | plugin-paths | standard-output)
+    unicode | outputs | plugin-paths | standard-output | damaged-dlls)
         need_windows_build
         need_wine
         "check_${mode//-/_}"
