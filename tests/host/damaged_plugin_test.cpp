@@ -192,15 +192,23 @@ TEST_F(Kuvhost, UnreadablePluginGivesTheSystemsReason) {
 
 namespace {
 
-uint32_t wordAt(const std::string& bytes, size_t offset) {
-    uint32_t value;
+// The little-endian number of type T at `offset`, and a copy of the bytes with `value` there.
+template <typename T>
+T numberAt(const std::string& bytes, size_t offset) {
+    T value;
     std::memcpy(&value, bytes.data() + offset, sizeof value);
     return value;
 }
 
-std::string withWord(std::string bytes, size_t offset, uint32_t value) {
+template <typename T>
+std::string withNumber(std::string bytes, size_t offset, T value) {
     std::memcpy(bytes.data() + offset, &value, sizeof value);
     return bytes;
+}
+
+uint32_t wordAt(const std::string& bytes, size_t offset) { return numberAt<uint32_t>(bytes, offset); }
+std::string withWord(std::string bytes, size_t offset, uint32_t value) {
+    return withNumber<uint32_t>(std::move(bytes), offset, value);
 }
 
 std::string hex(uint64_t value) {
@@ -504,15 +512,9 @@ TEST_F(Kuvhost, KuvbenchRefusesAFolderWithADamagedPlugin) {
 
 namespace {
 
-uint16_t halfAt(const std::string& bytes, size_t offset) {
-    uint16_t value;
-    std::memcpy(&value, bytes.data() + offset, sizeof value);
-    return value;
-}
-
+uint16_t halfAt(const std::string& bytes, size_t offset) { return numberAt<uint16_t>(bytes, offset); }
 std::string withHalf(std::string bytes, size_t offset, uint16_t value) {
-    std::memcpy(bytes.data() + offset, &value, sizeof value);
-    return bytes;
+    return withNumber<uint16_t>(std::move(bytes), offset, value);
 }
 
 // Where a built DLL keeps what the damages change, found from its own headers.

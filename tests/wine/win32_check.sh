@@ -158,8 +158,14 @@ check_host() {
     expect_host 0 "" info "$(realpath "$dll")"
     expect_host 0 "" render "$(realpath "$dll")" -o "$work/out.png" --size 16x8
     [[ -s $work/out.png ]] || { echo "FAILED: no $work/out.png"; failures=$((failures + 1)); }
+    finish_check "kuvhost.exe refuses system DLLs and takes absolute Unix paths"
+}
+
+# Ends a check that works in its own folder: exits 1 where `failures` counted any, else says
+# what held and removes the folder `work`.
+finish_check() {
     ((failures == 0)) || exit 1
-    echo "kuvhost.exe refuses system DLLs and takes absolute Unix paths"
+    echo "$1"
     cd /
     rm -rf "$work"
 }
@@ -228,10 +234,7 @@ check_unicode() {
     done
     printf '%s\n' from-input.png host.err host.out reference.png)
     expect_names_here "$expected" "the files are not under their Unix names"
-    ((failures == 0)) || exit 1
-    echo "kuvhost.exe takes names in and outside the ANSI code page for PLUGIN, --in, -o, --plugins and gallery -o"
-    cd /
-    rm -rf "$work"
+    finish_check "kuvhost.exe takes names in and outside the ANSI code page for PLUGIN, --in, -o, --plugins and gallery -o"
 }
 
 check_outputs() {
@@ -285,10 +288,7 @@ check_outputs() {
     expect_names_here "out.png" "writers at once left files behind"
     cd ..
     check_full_disk
-    ((failures == 0)) || exit 1
-    echo "kuvhost.exe writes through links and into a FIFO, refuses a loop of links and leaves no temporary file"
-    cd /
-    rm -rf "$work"
+    finish_check "kuvhost.exe writes through links and into a FIFO, refuses a loop of links and leaves no temporary file"
 }
 
 check_plugin_paths() {
@@ -334,10 +334,7 @@ check_plugin_paths() {
     put_number misaligned.dll $(($(pe_optional_header misaligned.dll) + 32)) 4 3
     expect_host 1 "cannot load misaligned.dll: Bad EXE format for misaligned.dll" info misaligned.dll
     expect "the message names the file, not %1" not_found "%1" host.err
-    ((failures == 0)) || exit 1
-    echo "kuvhost.exe loads the plug-in file named, not one of the same name beside it or in the system folder"
-    cd /
-    rm -rf "$work"
+    finish_check "kuvhost.exe loads the plug-in file named, not one of the same name beside it or in the system folder"
 }
 
 not_found() { ! grep -qF -- "$1" "$2"; }
@@ -367,10 +364,7 @@ check_standard_output() {
     expect_lost_output kuvhost.exe --help
     expect_lost_output kuvdigest.exe "$dll"
     expect_lost_output kuvabicheck.exe "$dll"
-    ((failures == 0)) || exit 1
-    echo "kuvhost.exe, kuvdigest.exe and kuvabicheck.exe fail where their output cannot be written"
-    cd /
-    rm -rf "$work"
+    finish_check "kuvhost.exe, kuvdigest.exe and kuvabicheck.exe fail where their output cannot be written"
 }
 
 # The little-endian number of BYTES (2 or 4) at OFFSET of FILE; and VALUE put there.
@@ -414,10 +408,7 @@ check_damaged_dlls() {
     # violation, 0xc0000005, cut to 8 bits), not in a debugger.
     cp "$KUV_WIN32_DIR/tests/wine/kuvcrashing.dll" crashing.dll
     expect_host 5 "Unhandled page fault" info crashing.dll
-    ((failures == 0)) || exit 1
-    echo "kuvhost.exe refuses damaged DLLs before loading them; a crashing plug-in ends its run at once"
-    cd /
-    rm -rf "$work"
+    finish_check "kuvhost.exe refuses damaged DLLs before loading them; a crashing plug-in ends its run at once"
 }
 
 # No line of the FILES but those with TEXT (or empty ones).
@@ -518,10 +509,7 @@ check_renders() {
             failures=$((failures + 1))
         fi
     done
-    ((failures == 0)) || exit 1
-    echo "$plugin: declarations and ${#renders[@]} renders alike on Linux and Windows"
-    cd /
-    rm -rf "$work"
+    finish_check "$plugin: declarations and ${#renders[@]} renders alike on Linux and Windows"
 }
 
 check_digests() {
