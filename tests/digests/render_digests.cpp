@@ -301,16 +301,19 @@ bool readTable(const std::string& path, DigestTable& table, std::string& error) 
 
 namespace {
 
+// A recorded entry's fields: the digest, and after a space a sweep's per-value digits.
+std::string digestOf(const std::string& entry) { return entry.substr(0, entry.find(' ')); }
+std::string valuesOf(const std::string& entry) {
+    const size_t space = entry.find(' ');
+    return space == std::string::npos ? std::string() : entry.substr(space + 1);
+}
+
 // The kuvhost command for the case, or for a sweep its first value whose digest differs.
 std::string commandFor(const kuvhost::Plugin& plugin, const std::string& name,
                        const std::string& pluginPath, const RenderCase& c, const std::string& want,
                        const std::string& rendered) {
     RenderCase shown = c;
     if (c.sweptSlider >= 0) {
-        const auto valuesOf = [](const std::string& fields) {
-            const size_t space = fields.find(' ');
-            return space == std::string::npos ? std::string() : fields.substr(space + 1);
-        };
         const std::string wanted = valuesOf(want), got = valuesOf(rendered);
         int32_t value = 0;
         while (value + 1 < kSweepValues && wanted.size() == got.size() &&
@@ -337,9 +340,8 @@ std::vector<std::string> compareWithTable(const kuvhost::Plugin& plugin, const s
         const std::string want = expected == cases.end() ? "(not recorded)" : expected->second;
         if (digest == want) continue;
         // A sweep's values are for finding the one that moved, not for reading.
-        const auto first = [](const std::string& fields) { return fields.substr(0, fields.find(' ')); };
-        differences.push_back(name + " " + c.name + ": recorded " + first(want) + ", rendered " +
-                              first(digest) + "\n  " +
+        differences.push_back(name + " " + c.name + ": recorded " + digestOf(want) + ", rendered " +
+                              digestOf(digest) + "\n  " +
                               commandFor(plugin, name, pluginPath, c, want, digest));
     }
     return differences;
@@ -354,7 +356,7 @@ std::vector<std::string> unlistedCases(const std::string& name, const DigestTabl
         bool listed = false;
         for (const RenderCase& c : list) listed = listed || c.name == caseName;
         if (!listed)
-            unlisted.push_back(name + " " + caseName + ": recorded " + digest.substr(0, digest.find(' ')) +
+            unlisted.push_back(name + " " + caseName + ": recorded " + digestOf(digest) +
                                ", but no such case is rendered");
     }
     return unlisted;
