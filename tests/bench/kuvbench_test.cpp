@@ -22,10 +22,7 @@ using BenchRun = kuvtest::CommandRun;
 class Kuvbench : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        folder = fs::path(::testing::TempDir()) /
-                 ("kuvbench-" + name + "-" + std::to_string(getpid()));
-        fs::remove_all(folder);
+        folder = kuvtest::freshTestFolder("kuvbench");
         fs::create_directories(folder / "plugins");
     }
     void TearDown() override { fs::remove_all(folder); }

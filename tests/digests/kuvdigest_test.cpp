@@ -2,8 +2,6 @@
 // standard output, which has failed.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 
@@ -17,12 +15,7 @@ constexpr const char* kUsage = "usage: kuvdigest [--check TABLE] PLUGIN...\n";
 
 class Kuvdigest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        folder = fs::path(::testing::TempDir()) / ("kuvdigest-" + name + "-" + std::to_string(getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
+    void SetUp() override { folder = kuvtest::freshTestFolder("kuvdigest"); }
     void TearDown() override { fs::remove_all(folder); }
 
     // Standard output goes into `output` where one is given.

@@ -118,10 +118,7 @@ TEST_F(Kuvhost, CutPluginIsRefusedBeforeItIsLoaded) {
 
 TEST_F(Kuvhost, GalleryWithACutPluginWritesNothing) {
     const fs::path work = folder / "work";
-    fs::create_directories(work / "plugins");
-    for (const char* name : {"perserteppich", "achat"})
-        fs::create_symlink(kuvtest::pluginPath(name),
-                           work / "plugins" / (std::string(name) + ".so"));
+    kuvtest::linkPlugins(work / "plugins", {"perserteppich", "achat"});
     const CutTable table = cutsOf(pluginBytes());
     // In the ELF header, in the program headers, in the last loaded segment.
     for (const Cut& cut : {table.cuts[1], table.cuts[3], table.cuts.back()}) {
@@ -211,11 +208,7 @@ std::string withWord(std::string bytes, size_t offset, uint32_t value) {
     return withNumber<uint32_t>(std::move(bytes), offset, value);
 }
 
-std::string hex(uint64_t value) {
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%llx", static_cast<unsigned long long>(value));
-    return text;
-}
+using kuvhost::hexNumber;
 
 // Where a built plug-in keeps what the damages change, found from its own headers.
 struct ElfPlaces {
@@ -248,7 +241,7 @@ struct ElfPlaces {
             if (address >= load.p_vaddr && address < load.p_vaddr + load.p_filesz)
                 return load.p_offset + (address - load.p_vaddr);
         }
-        ADD_FAILURE() << "no loaded segment holds " << hex(address);
+        ADD_FAILURE() << "no loaded segment holds " << hexNumber(address);
         return 0;
     }
 };
@@ -283,7 +276,7 @@ struct DamagedCopy {
 std::vector<DamagedCopy> damagedCopies(const std::string& bytes) {
     const ElfPlaces at = elfPlaces(bytes);
     const uint32_t wild = 0x7ff00000;
-    const std::string nowhere = hex(wild) + " lies in no loaded segment";
+    const std::string nowhere = hexNumber(wild) + " lies in no loaded segment";
     const auto entryValue = [&](Elf32_Sword tag, uint32_t value) {
         return withWord(bytes, at.entry(bytes, tag) + 4, value);
     };
@@ -291,7 +284,7 @@ std::vector<DamagedCopy> damagedCopies(const std::string& bytes) {
         return withWord(bytes, segment + field, value);
     };
     const auto load = [&](size_t index) { return at.segment(bytes, at.loads.at(index)); };
-    const auto loadAt = [&](size_t index) { return hex(load(index).p_vaddr); };
+    const auto loadAt = [&](size_t index) { return hexNumber(load(index).p_vaddr); };
 
     std::vector<DamagedCopy> copies;
     // The loaded segments.
@@ -306,7 +299,7 @@ std::vector<DamagedCopy> damagedCopies(const std::string& bytes) {
     const uint32_t overlapping = load(1).p_vaddr + 0x1000;
     copies.push_back({"loaded segments overlapping",
                       header(at.loads[2], offsetof(Elf32_Phdr, p_vaddr), overlapping),
-                      "the loaded segment at " + hex(overlapping) + " overlaps the one at " +
+                      "the loaded segment at " + hexNumber(overlapping) + " overlaps the one at " +
                           loadAt(1) + " in memory"});
     // Apart by their bytes, but the loader maps whole pages.
     const uint32_t intoNextPage = load(2).p_vaddr - load(1).p_vaddr + 1;
@@ -317,14 +310,14 @@ std::vector<DamagedCopy> damagedCopies(const std::string& bytes) {
     const Elf32_Phdr last = load(at.loads.size() - 1);
     copies.push_back({"file size over memory size",
                       header(at.loads.back(), offsetof(Elf32_Phdr, p_filesz), last.p_memsz + 8),
-                      "the loaded segment at " + hex(last.p_vaddr) + " has " +
+                      "the loaded segment at " + hexNumber(last.p_vaddr) + " has " +
                           std::to_string(last.p_memsz + 8) + " bytes in the file, more than its " +
                           std::to_string(last.p_memsz) + " in memory"});
     copies.push_back({"misaligned file offset",
                       header(at.loads[1], offsetof(Elf32_Phdr, p_offset), load(1).p_offset + 16),
                       "the loaded segment at " + loadAt(1) + " lies at file offset " +
-                          hex(load(1).p_offset + 16) + ", not in step with its address by its alignment " +
-                          hex(load(1).p_align)});
+                          hexNumber(load(1).p_offset + 16) + ", not in step with its address by its alignment " +
+                          hexNumber(load(1).p_align)});
     copies.push_back({"alignment no power of two",
                       header(at.loads[1], offsetof(Elf32_Phdr, p_align), 0x1800),
                       "the loaded segment at " + loadAt(1) + " is aligned to 0x1800, no power of two"});
@@ -346,20 +339,20 @@ std::vector<DamagedCopy> damagedCopies(const std::string& bytes) {
              entry += 8)
             if (wordAt(endless, entry) == DT_NULL) endless = withWord(endless, entry, DT_SYMBOLIC);
         copies.push_back({"dynamic table without an end", endless,
-                          "the dynamic segment at " + hex(at.dynamic.p_vaddr) + " has no end entry"});
+                          "the dynamic segment at " + hexNumber(at.dynamic.p_vaddr) + " has no end entry"});
     }
     const std::string strings = std::to_string(at.value(bytes, DT_STRSZ)) + " bytes";
     const std::string symbols = std::to_string(at.symbols) + " symbols";
     copies.push_back({"string table's address", entryValue(DT_STRTAB, wild),
                       "the string table of " + strings + " at " + nowhere});
     copies.push_back({"string table's size", entryValue(DT_STRSZ, 0x100000),
-                      "the string table of 1048576 bytes at " + hex(at.value(bytes, DT_STRTAB)) +
+                      "the string table of 1048576 bytes at " + hexNumber(at.value(bytes, DT_STRTAB)) +
                           " runs past the file bytes of its loaded segment"});
     copies.push_back({"needed library's name", entryValue(DT_NEEDED, wild),
-                      "a needed library's name at string " + hex(wild) +
+                      "a needed library's name at string " + hexNumber(wild) +
                           " lies outside the string table of " + strings});
     copies.push_back({"library search path", entryValue(DT_RUNPATH, wild),
-                      "the library search path at string " + hex(wild) +
+                      "the library search path at string " + hexNumber(wild) +
                           " lies outside the string table of " + strings});
     copies.push_back({"symbol table's address", entryValue(DT_SYMTAB, wild),
                       "the symbol table of " + symbols + " at " + nowhere});
@@ -370,7 +363,7 @@ std::vector<DamagedCopy> damagedCopies(const std::string& bytes) {
     const uint32_t gnuHash = at.value(bytes, DT_GNU_HASH);
     copies.push_back({"GNU hash table's bucket count",
                       withWord(bytes, at.fileOffset(bytes, gnuHash), 0x10000000),
-                      "the GNU hash table of 268435456 buckets at " + hex(gnuHash) +
+                      "the GNU hash table of 268435456 buckets at " + hexNumber(gnuHash) +
                           " runs past the file bytes of its loaded segment"});
     copies.push_back({"GNU hash table's filter size",
                       withWord(bytes, at.fileOffset(bytes, gnuHash) + 8, 3),
@@ -398,7 +391,7 @@ std::vector<DamagedCopy> damagedCopies(const std::string& bytes) {
                       "a relocation's target at " + nowhere});
     copies.push_back({"relocation's symbol",
                       withWord(bytes, at.fileOffset(bytes, relocations) + 4, 0xffff00 | R_386_32),
-                      "the symbol table of 65536 symbols at " + hex(at.value(bytes, DT_SYMTAB)) +
+                      "the symbol table of 65536 symbols at " + hexNumber(at.value(bytes, DT_SYMTAB)) +
                           " runs past the file bytes of its loaded segment"});
     copies.push_back({"PLT relocation table's address", entryValue(DT_JMPREL, wild),
                       "the PLT relocation table of " + std::to_string(at.value(bytes, DT_PLTRELSZ)) +
@@ -458,10 +451,9 @@ TEST_F(Kuvhost, DamagedPluginIsRefusedBeforeItIsLoaded) {
 
 TEST_F(Kuvhost, GalleryWithADamagedPluginWritesNothing) {
     const fs::path work = folder / "work";
-    fs::create_directories(work / "plugins");
+    kuvtest::linkPlugins(work / "plugins", {"achat"});
     fs::create_directories(work / "gallery");
     writeBytes(work / "gallery" / "index.html", "an earlier gallery\n");
-    fs::create_symlink(kuvtest::pluginPath("achat"), work / "plugins" / "achat.so");
     for (const DamagedCopy& copy : damagedCopies(pluginBytes())) {
         SCOPED_TRACE(copy.what);
         writeBytes(work / "plugins" / "damaged.so", copy.bytes);
@@ -491,9 +483,7 @@ TEST_F(Kuvhost, KuvdigestRefusesADamagedPlugin) {
 
 #if defined(KUVBENCH_COMMAND)
 TEST_F(Kuvhost, KuvbenchRefusesAFolderWithADamagedPlugin) {
-    const fs::path plugins = folder / "work" / "plugins";
-    fs::create_directories(plugins);
-    fs::create_symlink(kuvtest::pluginPath("achat"), plugins / "achat.so");
+    const fs::path plugins = kuvtest::linkPlugins(folder / "work" / "plugins", {"achat"});
     for (const DamagedCopy& copy : someDamagedCopies()) {
         SCOPED_TRACE(copy.what);
         writeBytes(plugins / "damaged.so", copy.bytes);
@@ -543,7 +533,7 @@ struct PePlaces {
             if (address >= start && address < start + rawSize)
                 return wordAt(bytes, at + 20) + (address - start);
         }
-        ADD_FAILURE() << "no section holds " << hex(address);
+        ADD_FAILURE() << "no section holds " << hexNumber(address);
         return 0;
     }
 };
@@ -563,14 +553,14 @@ std::vector<DamagedCopy> damagedDllCopies(const std::string& bytes) {
     const PePlaces at = pePlaces(bytes);
     const uint32_t wild = 0x7fff0000;
     const std::string outside =
-        hex(wild) + " lies outside the image of " + hex(at.imageSize) + " bytes";
+        hexNumber(wild) + " lies outside the image of " + hexNumber(at.imageSize) + " bytes";
     const std::string size = std::to_string(bytes.size());
     const size_t exports = at.fileOffset(bytes, wordAt(bytes, at.directory(0)));
     const size_t imports = at.fileOffset(bytes, wordAt(bytes, at.directory(1)));
     const uint32_t names = wordAt(bytes, exports + 24), functions = wordAt(bytes, exports + 20);
     const size_t text = at.section(bytes, ".text"), data = at.section(bytes, ".data");
     const size_t rdata = at.section(bytes, ".rdata");
-    const auto sectionAt = [&](size_t header) { return hex(wordAt(bytes, header + 12)); };
+    const auto sectionAt = [&](size_t header) { return hexNumber(wordAt(bytes, header + 12)); };
     const size_t lastSection = at.sections + 40 * (at.sectionCount - 1);
     const std::string lastName(bytes.data() + lastSection,
                                strnlen(bytes.data() + lastSection, 8));
@@ -608,11 +598,11 @@ std::vector<DamagedCopy> damagedDllCopies(const std::string& bytes) {
         {"export directory in no section", withWord(bytes, at.directory(0), 0x700),
          "the export directory at 0x700 lies in no section"},
         {"export directory past its raw data", withWord(bytes, at.directory(0) + 4, 0x1000),
-         "the export directory at " + hex(wordAt(bytes, at.directory(0))) +
+         "the export directory at " + hexNumber(wordAt(bytes, at.directory(0))) +
              " runs past the raw data of section .edata"},
         {"export address table", withWord(bytes, exports + 20, 0x1000000),
-         "the export address table of 16777216 functions at " + hex(wordAt(bytes, exports + 28)) +
-             " lies outside the image of " + hex(at.imageSize) + " bytes"},
+         "the export address table of 16777216 functions at " + hexNumber(wordAt(bytes, exports + 28)) +
+             " lies outside the image of " + hexNumber(at.imageSize) + " bytes"},
         {"export name table", withWord(bytes, exports + 32, wild),
          "the export name table of " + std::to_string(names) + " names at " + outside},
         {"export ordinal table", withWord(bytes, exports + 36, wild),

@@ -32,13 +32,17 @@ inline std::vector<std::string> filesIn(const fs::path& folder) {
     return names;
 }
 
+// A plug-in folder of links to the built plug-ins named.
+inline fs::path linkPlugins(const fs::path& plugins, const std::vector<std::string>& names) {
+    fs::create_directories(plugins);
+    for (const std::string& name : names) fs::create_symlink(pluginPath(name), plugins / (name + ".so"));
+    return plugins;
+}
+
 class Kuvhost : public ::testing::Test {
 public:
     void SetUp() override {
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(name.begin(), name.end(), '/', '_');
-        folder = fs::path(::testing::TempDir()) / ("kuvhost-" + name + "-" + std::to_string(getpid()));
-        fs::remove_all(folder);
+        folder = freshTestFolder("kuvhost");
         fs::create_directories(folder / "work");
         results = folder / "results";
         fs::create_directories(results);

@@ -218,9 +218,7 @@ namespace {
 
 // A plug-in folder of links to two built plug-ins, and `extra` files beside them.
 void makePluginFolder(const fs::path& plugins, const std::vector<std::string>& extra) {
-    fs::create_directories(plugins);
-    for (const char* name : {"perserteppich", "achat"})
-        fs::create_symlink(kuvtest::pluginPath(name), plugins / (std::string(name) + ".so"));
+    kuvtest::linkPlugins(plugins, {"perserteppich", "achat"});
     for (const std::string& name : extra) std::ofstream(plugins / name) << "no library\n";
 }
 
@@ -236,9 +234,7 @@ std::map<std::string, std::string> contentsOf(const fs::path& folder) {
 }  // namespace
 
 TEST_F(Kuvhost, GalleryOfOnePluginSaysSo) {
-    const fs::path plugins = folder / "work" / "one";
-    fs::create_directories(plugins);
-    fs::create_symlink(kuvtest::pluginPath("kacheln"), plugins / "kacheln.so");
+    kuvtest::linkPlugins(folder / "work" / "one", {"kacheln"});
     const HostRun result = run("gallery -o gallery --plugins one");
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, "1 plug-in rendered into gallery\n");

@@ -125,14 +125,6 @@ private:
     fs::path at_;
 };
 
-// A plug-in folder of links to the plug-ins named.
-fs::path pluginFolder(const fs::path& folder, const std::vector<std::string>& names) {
-    fs::create_directories(folder);
-    for (const std::string& name : names)
-        fs::create_symlink(kuvtest::pluginPath(name), folder / (name + ".so"));
-    return folder;
-}
-
 }  // namespace
 
 TEST_F(Kuvhost, OutputThatIsNoRegularFileTakesThePictureInPlace) {
@@ -237,9 +229,7 @@ TEST_F(Kuvhost, RelativeLinkInAnotherFolderIsFollowedFromItsOwnFolder) {
 
 TEST_F(Kuvhost, GalleryOutputsFollowTheSameRules) {
     const fs::path work = folder / "work";
-    fs::create_directories(work / "plugins");
-    for (const char* name : {"perserteppich", "achat"})
-        fs::create_symlink(kuvtest::pluginPath(name), work / "plugins" / (std::string(name) + ".so"));
+    kuvtest::linkPlugins(work / "plugins", {"perserteppich", "achat"});
     const fs::path gallery = work / "gallery";
     fs::create_directories(gallery);
     std::ofstream(gallery / "achat.png") << "an earlier picture\n";
@@ -362,7 +352,7 @@ TEST_F(Kuvhost, GalleryOnAFullDiskLeavesTheFolderAsItWas) {
 
 TEST_F(Kuvhost, GalleryThatCannotPutAFileInPlacePutsTheEarlierOnesBack) {
     const fs::path work = folder / "work";
-    pluginFolder(work / "plugins", {"achat", "kreise", "perserteppich"});
+    kuvtest::linkPlugins(work / "plugins", {"achat", "kreise", "perserteppich"});
     const fs::path gallery = work / "gallery";
     fs::create_directories(gallery);
     writeUsersFile(gallery / "achat.png", 5000);
@@ -386,7 +376,7 @@ TEST_F(Kuvhost, GalleryThatCannotPutAFileInPlacePutsTheEarlierOnesBack) {
 
 TEST_F(Kuvhost, GalleryFolderThatIsNoFolderIsRefusedAndLeftAsItIs) {
     const fs::path work = folder / "work";
-    pluginFolder(work / "plugins", {"achat"});
+    kuvtest::linkPlugins(work / "plugins", {"achat"});
     std::ofstream(work / "notes.txt") << "precious\n";
     fs::create_symlink("nowhere", work / "gl");
     fs::create_symlink("notes.txt", work / "to-notes");

@@ -16,8 +16,7 @@ using kuvtest::Kuvhost;
 
 TEST_F(Kuvhost, GalleryRefusesAPluginFolderThatCannotBeRead) {
     const fs::path work = folder / "work";
-    fs::create_directories(work / "plugins");
-    fs::create_symlink(kuvtest::pluginPath("kacheln"), work / "plugins" / "kacheln.so");
+    kuvtest::linkPlugins(work / "plugins", {"kacheln"});
     fs::create_symlink("self.so", work / "plugins" / "self.so");
     fs::create_symlink("loop", work / "loop");
     const struct {
@@ -51,8 +50,8 @@ TEST_F(Kuvhost, GalleryRefusesAnUnreadablePluginFolder) {
 
 TEST_F(Kuvhost, GalleryPassesOverWhatIsNoPluginFile) {
     const fs::path plugins = folder / "work" / "plugins";
+    kuvtest::linkPlugins(plugins, {"kacheln"});
     fs::create_directories(plugins / "folder.so");
-    fs::create_symlink(kuvtest::pluginPath("kacheln"), plugins / "kacheln.so");
     fs::create_symlink("absent.so", plugins / "nowhere.so");
     // Not named as a plug-in, so never looked at.
     fs::create_symlink("loop.txt", plugins / "loop.txt");

@@ -12,9 +12,7 @@ using kuvtest::Kuvhost;
 
 TEST_F(Kuvhost, PrintingIntoAFullDeviceFailsWithTheReason) {
     if (!fs::exists(kuvtest::kFullDevice)) GTEST_SKIP() << "no " << kuvtest::kFullDevice;
-    const fs::path plugins = folder / "work" / "plugins";
-    fs::create_directories(plugins);
-    fs::create_symlink(kuvtest::pluginPath("kacheln"), plugins / "kacheln.so");
+    kuvtest::linkPlugins(folder / "work" / "plugins", {"kacheln"});
     const std::string kacheln = plugin("kacheln");
     const char* const lost = "kuvhost: cannot write to standard output: No space left on device\n";
     const struct {

@@ -1,8 +1,12 @@
 // Runs a command line through the shell, as a user does, and keeps what it printed.
 #pragma once
 
-#include <sys/wait.h>
+#include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +26,18 @@ inline std::string readText(const std::filesystem::path& file) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// A new, empty folder of the running test's own, PROGRAM-TEST-PID in the tests' scratch
+// folder, so that tests run side by side never share one.
+inline std::filesystem::path freshTestFolder(const std::string& program) {
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) /
+                                         (program + "-" + name + "-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
 }
 
 // A word for the shell, in single quotes. Built up in place: GCC 12 warns, wrongly, of an
