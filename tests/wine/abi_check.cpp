@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/plugin_folder.h"
 #include "host/standard_output.h"
 #include "tests/support/export_probe.h"
 
@@ -103,8 +104,13 @@ int checkAll(int argc, char** argv) {
             files.push_back(path.string());
             continue;
         }
-        for (const auto& entry : std::filesystem::directory_iterator(path, status))
-            if (entry.path().extension() == ".dll") files.push_back(entry.path().string());
+        std::vector<std::filesystem::path> listed;
+        std::string error;
+        if (!listPluginFiles(path, listed, error)) {
+            std::fprintf(stderr, "kuvabicheck: %s\n", error.c_str());
+            return 1;
+        }
+        for (const std::filesystem::path& file : listed) files.push_back(file.string());
     }
     if (files.empty()) {
         std::fprintf(stderr, "kuvabicheck: no DLL found\n");
