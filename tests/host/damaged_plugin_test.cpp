@@ -20,6 +20,7 @@
 #include "host/file_check.h"
 #include "host/pe_check.h"
 #include "tests/host/kuvhost_run.h"
+#include "tests/host/windows_checks.h"
 #include "tests/support/plugin_fixture.h"
 
 namespace fs = std::filesystem;
@@ -633,19 +634,13 @@ std::vector<DamagedCopy> damagedDllCopies(const std::string& bytes) {
     return copies;
 }
 
-// The DLLs of the Windows build, when there is one; as with the wine checks, its absence skips
-// the test unless it is required.
-bool windowsBuildRequired() {
-    const std::string required = KUV_WINE_TESTS;
-    return required == "ON" || (required == "AUTO" && std::getenv("CI"));
-}
-
 }  // namespace
 
 TEST(DamagedDll, IsRefusedByTheLookBeforeLoading) {
     const fs::path dll = fs::path(KUV_WIN32_DIR) / "plugins" / "spitze.dll";
     if (!fs::exists(dll)) {
-        if (windowsBuildRequired()) FAIL() << dll << " is missing: build the win32 preset first";
+        if (kuvtest::windowsChecksRequired())
+            FAIL() << dll << " is missing: build the win32 preset first";
         GTEST_SKIP() << "no Windows build in " KUV_WIN32_DIR;
     }
     const std::string bytes = readText(dll);
