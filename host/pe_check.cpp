@@ -176,9 +176,13 @@ RawBytes directoryBytes(const PeFile& pe, const std::string& what, Directory pla
 void checkExports(const PeFile& pe, Directory place) {
     const uint64_t at = directoryBytes(pe, "the export directory", place, 40).offset;
     checkString(pe, "the export directory's module name", dword(pe, at + 12));
+    // A table of no entries the loader never reads: a DLL may export by ordinal only, with
+    // no name table at all.
     const uint32_t functions = dword(pe, at + 20), names = dword(pe, at + 24);
-    rawBytesAt(pe, "the export address table of " + count(functions) + " functions",
-               dword(pe, at + 28), 4 * uint64_t(functions));
+    if (functions)
+        rawBytesAt(pe, "the export address table of " + count(functions) + " functions",
+                   dword(pe, at + 28), 4 * uint64_t(functions));
+    if (!names) return;
     const uint64_t nameTable =
         rawBytesAt(pe, "the export name table of " + count(names) + " names", dword(pe, at + 32),
                    4 * uint64_t(names)).offset;

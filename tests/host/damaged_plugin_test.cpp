@@ -634,6 +634,23 @@ std::vector<DamagedCopy> damagedDllCopies(const std::string& bytes) {
     return copies;
 }
 
+struct ChangedCopy {
+    std::string what;
+    std::string bytes;
+};
+
+// Copies of a built DLL changed where the loaders read nothing, or read it another way.
+std::vector<ChangedCopy> validDllCopies(const std::string& bytes) {
+    const PePlaces at = pePlaces(bytes);
+    const size_t exports = at.fileOffset(bytes, wordAt(bytes, at.directory(0)));
+    // Exports by ordinal only: no name table and no ordinal table.
+    const std::string noNames =
+        withWord(withWord(withWord(bytes, exports + 24, 0), exports + 32, 0), exports + 36, 0);
+    return {
+        {"exports without names", noNames},
+    };
+}
+
 }  // namespace
 
 TEST(DamagedDll, IsRefusedByTheLookBeforeLoading) {
@@ -657,5 +674,11 @@ TEST(DamagedDll, IsRefusedByTheLookBeforeLoading) {
         SCOPED_TRACE(copy.what);
         EXPECT_TRUE(copy.bytes != bytes) << "the copy is not damaged";
         EXPECT_EQ(problem(copy.bytes), copy.reason);
+    }
+    // Refused, where at all, only once loaded: for the exports it lacks.
+    for (const ChangedCopy& copy : validDllCopies(bytes)) {
+        SCOPED_TRACE(copy.what);
+        EXPECT_TRUE(copy.bytes != bytes) << "the copy is not changed";
+        EXPECT_EQ(problem(copy.bytes), "");
     }
 }
