@@ -413,6 +413,12 @@ check_damaged_dlls() {
     put_number raw-data.dll $(($(pe_sections raw-data.dll) + 20)) 4 $((size - 16))
     expect_host 1 "raw-data.dll is no plug-in: cut short at $size bytes: section .text's raw data" \
         info raw-data.dll
+    # Wine's loader would fault on it and never return.
+    cp "$dll" imports.dll
+    put_number imports.dll "$(pe_directory_offset imports.dll 1)" 4 $((0x7fff0000))
+    expect_host 1 "imports.dll is no plug-in: KERNEL32.dll's import lookup table at 0x7fff0000 lies outside the image" \
+        info imports.dll
+    expect "wine's loader did not fault" not_found_but "is no plug-in" host.err
     # Exports by ordinal only are no damage: the DLL is loaded and refused for its names.
     cp "$dll" no-names.dll
     local exports
