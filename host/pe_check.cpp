@@ -37,6 +37,7 @@ struct Section {
 struct PeFile {
     const uint8_t* bytes = nullptr;
     uint64_t size = 0;
+    uint32_t imageBase = 0;   // where the image's virtual addresses put it
     uint32_t imageSize = 0;
     std::vector<Section> sections;
 };
@@ -73,11 +74,36 @@ RawBytes rawBytesAt(const PeFile& pe, const std::string& what, uint64_t address,
     refuse(where + " lies in no section");
 }
 
-void checkString(const PeFile& pe, const std::string& what, uint32_t address) {
+// A NUL-terminated string; returns it.
+const char* checkString(const PeFile& pe, const std::string& what, uint32_t address) {
     const RawBytes text = rawBytesAt(pe, what, address, 1);
     const uint8_t* begin = pe.bytes + text.offset;
     if (std::find(begin, begin + text.available, 0) == begin + text.available)
         refuse(what + " at " + hexNumber(address) + " runs past its section's raw data");
+    return reinterpret_cast<const char*>(begin);
+}
+
+// A table of 32-bit entries up to the zero one that ends it; returns the entries before it.
+std::vector<uint32_t> zeroEndedTable(const PeFile& pe, const std::string& what, uint32_t address) {
+    const RawBytes table = rawBytesAt(pe, what, address, 4);
+    std::vector<uint32_t> entries;
+    for (uint64_t into = 0;; into += 4) {
+        if (into + 4 > table.available)
+            refuse(what + " at " + hexNumber(address) +
+                   " runs past its section's raw data before its end entry");
+        const uint32_t entry = dword(pe, table.offset + into);
+        if (!entry) return entries;
+        entries.push_back(entry);
+    }
+}
+
+// The image address of a virtual address (image base + image address), as the TLS directory
+// holds them.
+uint32_t imageAddressOf(const PeFile& pe, const std::string& what, uint32_t virtualAddress) {
+    if (virtualAddress < pe.imageBase || virtualAddress - pe.imageBase >= pe.imageSize)
+        refuse(what + " at " + hexNumber(virtualAddress) + " lies outside the image of " +
+               hexNumber(pe.imageSize) + " bytes at " + hexNumber(pe.imageBase));
+    return virtualAddress - pe.imageBase;
 }
 
 // The headers up to the section table; returns where the optional header starts.
@@ -176,9 +202,13 @@ RawBytes directoryBytes(const PeFile& pe, const std::string& what, Directory pla
 void checkExports(const PeFile& pe, Directory place) {
     const uint64_t at = directoryBytes(pe, "the export directory", place, 40).offset;
     checkString(pe, "the export directory's module name", dword(pe, at + 12));
+    // A table of no entries the loader never reads: a DLL may export by ordinal only, with
+    // no name table at all.
     const uint32_t functions = dword(pe, at + 20), names = dword(pe, at + 24);
-    rawBytesAt(pe, "the export address table of " + count(functions) + " functions",
-               dword(pe, at + 28), 4 * uint64_t(functions));
+    if (functions)
+        rawBytesAt(pe, "the export address table of " + count(functions) + " functions",
+                   dword(pe, at + 28), 4 * uint64_t(functions));
+    if (!names) return;
     const uint64_t nameTable =
         rawBytesAt(pe, "the export name table of " + count(names) + " names", dword(pe, at + 32),
                    4 * uint64_t(names)).offset;
@@ -194,19 +224,69 @@ void checkExports(const PeFile& pe, Directory place) {
     }
 }
 
-// The descriptors up to the empty one that ends them, and the names of the DLLs.
+// How the messages name imported library `index`: by its own name where that is short,
+// printable ASCII (a damaged one could be anything).
+std::string importedLibrary(const char* name, uint64_t index) {
+    const size_t length = std::strlen(name);
+    if (length && length <= 64 &&
+        std::all_of(name, name + length, [](char c) { return c > ' ' && c < 127; }))
+        return name;
+    return "imported library " + count(index);
+}
+
+// One imported library's functions: the lookup table, the address table the loader fills
+// with as many entries, and the hint/name entry of each function imported by name.
+void checkImportedFunctions(const PeFile& pe, const std::string& library, uint32_t lookupTable,
+                            uint32_t addressTable) {
+    constexpr uint32_t kByOrdinal = 0x80000000;
+    // Without a lookup table the loader reads the entries from the address table itself.
+    const std::vector<uint32_t> entries =
+        lookupTable ? zeroEndedTable(pe, library + "'s import lookup table", lookupTable)
+                    : zeroEndedTable(pe, library + "'s import address table", addressTable);
+    // A library of no functions is skipped; its address table is never written.
+    if (entries.empty()) return;
+    rawBytesAt(pe, library + "'s import address table of " + count(entries.size()) + " entries",
+               addressTable, 4 * uint64_t(entries.size()));
+    for (size_t k = 0; k < entries.size(); ++k) {
+        if (entries[k] & kByOrdinal) continue;
+        const std::string what = "the hint/name entry of " + library + "'s import " + count(k);
+        // A 16-bit hint, then the NUL-terminated name.
+        const RawBytes hintAndName = rawBytesAt(pe, what, entries[k], 3);
+        const uint8_t* name = pe.bytes + hintAndName.offset + 2;
+        const uint8_t* end = name + hintAndName.available - 2;
+        if (std::find(name, end, 0) == end)
+            refuse(what + " at " + hexNumber(entries[k]) + " runs past its section's raw data");
+    }
+}
+
+// The descriptors as far as the loaders read them, up to the first without a name or an
+// address table, and what each names.
 void checkImports(const PeFile& pe, Directory place) {
     directoryBytes(pe, "the import directory", place, 20);
-    for (uint64_t address = place.address;; address += 20) {
+    for (uint64_t index = 0, address = place.address;; ++index, address += 20) {
         const uint64_t at = rawBytesAt(pe, "the import directory", address, 20).offset;
-        if (std::all_of(pe.bytes + at, pe.bytes + at + 20, [](uint8_t b) { return b == 0; }))
-            return;
-        checkString(pe, "an imported library's name", dword(pe, at + 12));
+        const uint32_t nameAddress = dword(pe, at + 12), addressTable = dword(pe, at + 16);
+        if (!nameAddress || !addressTable) return;
+        const char* name = checkString(pe, "an imported library's name", nameAddress);
+        checkImportedFunctions(pe, importedLibrary(name, index), dword(pe, at), addressTable);
     }
+}
+
+// The callbacks the loader calls before the DLL's entry point, by their virtual addresses.
+void checkTlsCallbacks(const PeFile& pe, Directory place) {
+    const uint64_t at = directoryBytes(pe, "the TLS directory", place, 24).offset;
+    const uint32_t callbacks = dword(pe, at + 12);
+    if (!callbacks) return;
+    const std::string array = "the TLS callback array";
+    const std::vector<uint32_t> entries =
+        zeroEndedTable(pe, array, imageAddressOf(pe, array, callbacks));
+    for (size_t k = 0; k < entries.size(); ++k)
+        imageAddressOf(pe, "TLS callback " + count(k), entries[k]);
 }
 
 void checkImage(PeFile& pe) {
     const uint64_t optional = checkHeaders(pe);
+    pe.imageBase = dword(pe, optional + 28);
     pe.imageSize = dword(pe, optional + 56);
     pe.sections = readSections(pe, optional);
     checkSectionPlaces(pe);
@@ -217,7 +297,7 @@ void checkImage(PeFile& pe) {
     if (const Directory relocations = directory(pe, optional, 5); relocations.address)
         directoryBytes(pe, "the base relocation directory", relocations, 0);
     if (const Directory tls = directory(pe, optional, 9); tls.address)
-        directoryBytes(pe, "the TLS directory", tls, 24);
+        checkTlsCallbacks(pe, tls);
 }
 
 }  // namespace

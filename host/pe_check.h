@@ -14,8 +14,10 @@ namespace kuvhost {
 
 // Why `bytes` are no PE32 DLL for i386 whose headers (as many bytes as they say), section
 // table and sections' raw data lie inside them, whose sections ascend without overlapping
-// inside the image, and whose export, import, base relocation and TLS directories (and the
-// export directory's tables) lie in the raw data of its sections; empty when they are one.
+// inside the image, and whose export, import, base relocation and TLS directories lie in the
+// raw data of its sections, with what the loader reads through them: the export tables and
+// names, the imported libraries' names, lookup and address tables and hint/name entries, and
+// the TLS callback array, whose callbacks point into the image. Empty when they are one.
 std::string dllProblem(const uint8_t* bytes, size_t size);
 
 #if defined(_WIN32)

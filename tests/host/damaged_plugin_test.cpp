@@ -20,6 +20,7 @@
 #include "host/file_check.h"
 #include "host/pe_check.h"
 #include "tests/host/kuvhost_run.h"
+#include "tests/host/windows_checks.h"
 #include "tests/support/plugin_fixture.h"
 
 namespace fs = std::filesystem;
@@ -513,6 +514,7 @@ struct PePlaces {
     size_t optional = 0;
     size_t sections = 0;   // the section table
     uint16_t sectionCount = 0;
+    uint32_t imageBase = 0;
     uint32_t imageSize = 0;
 
     size_t directory(size_t index) const { return optional + 96 + 8 * index; }
@@ -544,6 +546,7 @@ PePlaces pePlaces(const std::string& bytes) {
     places.optional = places.nt + 24;
     places.sectionCount = halfAt(bytes, places.nt + 6);
     places.sections = places.optional + halfAt(bytes, places.nt + 20);
+    places.imageBase = wordAt(bytes, places.optional + 28);
     places.imageSize = wordAt(bytes, places.optional + 56);
     return places;
 }
@@ -558,6 +561,15 @@ std::vector<DamagedCopy> damagedDllCopies(const std::string& bytes) {
     const size_t exports = at.fileOffset(bytes, wordAt(bytes, at.directory(0)));
     const size_t imports = at.fileOffset(bytes, wordAt(bytes, at.directory(1)));
     const uint32_t names = wordAt(bytes, exports + 24), functions = wordAt(bytes, exports + 20);
+    // The first imported library (KERNEL32.dll), its lookup table and how many it imports.
+    const size_t lookupTable = at.fileOffset(bytes, wordAt(bytes, imports));
+    size_t imported = 0;
+    while (wordAt(bytes, lookupTable + 4 * imported)) ++imported;
+    // The TLS callback array, found by its virtual address.
+    const size_t tls = at.fileOffset(bytes, wordAt(bytes, at.directory(9)));
+    const size_t callbacks = at.fileOffset(bytes, wordAt(bytes, tls + 12) - at.imageBase);
+    const std::string outsideTheImage = " lies outside the image of " + hexNumber(at.imageSize) +
+                                        " bytes at " + hexNumber(at.imageBase);
     const size_t text = at.section(bytes, ".text"), data = at.section(bytes, ".data");
     const size_t rdata = at.section(bytes, ".rdata");
     const auto sectionAt = [&](size_t header) { return hexNumber(wordAt(bytes, header + 12)); };
@@ -619,10 +631,22 @@ std::vector<DamagedCopy> damagedDllCopies(const std::string& bytes) {
          "the import directory at " + outside},
         {"imported library's name", withWord(bytes, imports + 12, wild),
          "an imported library's name at " + outside},
+        {"import lookup table", withWord(bytes, imports, wild),
+         "KERNEL32.dll's import lookup table at " + outside},
+        {"import address table", withWord(bytes, imports + 16, wild),
+         "KERNEL32.dll's import address table of " + std::to_string(imported) + " entries at " +
+             outside},
+        {"import hint/name entry", withWord(bytes, lookupTable, wild),
+         "the hint/name entry of KERNEL32.dll's import 0 at " + outside},
         {"base relocation directory's address", withWord(bytes, at.directory(5), wild),
          "the base relocation directory at " + outside},
         {"TLS directory's address", withWord(bytes, at.directory(9), wild),
          "the TLS directory at " + outside},
+        {"TLS callback array", withWord(bytes, tls + 12, wild),
+         "the TLS callback array at " + hexNumber(wild) + outsideTheImage},
+        // The first address past the image.
+        {"TLS callback", withWord(bytes, callbacks, at.imageBase + at.imageSize),
+         "TLS callback 0 at " + hexNumber(at.imageBase + at.imageSize) + outsideTheImage},
     };
     std::string swapped = bytes;
     std::memcpy(swapped.data() + data, bytes.data() + rdata, 40);
@@ -633,11 +657,32 @@ std::vector<DamagedCopy> damagedDllCopies(const std::string& bytes) {
     return copies;
 }
 
-// The DLLs of the Windows build, when there is one; as with the wine checks, its absence skips
-// the test unless it is required.
-bool windowsBuildRequired() {
-    const std::string required = KUV_WINE_TESTS;
-    return required == "ON" || (required == "AUTO" && std::getenv("CI"));
+struct ChangedCopy {
+    std::string what;
+    std::string bytes;
+};
+
+// Copies of a built DLL changed where the loaders read nothing, or read it another way.
+std::vector<ChangedCopy> validDllCopies(const std::string& bytes) {
+    const PePlaces at = pePlaces(bytes);
+    const size_t exports = at.fileOffset(bytes, wordAt(bytes, at.directory(0)));
+    const size_t imports = at.fileOffset(bytes, wordAt(bytes, at.directory(1)));
+    const uint32_t wild = 0x7fff0000;
+    // The descriptor that ends the import directory: the loaders stop at one without a name
+    // or without an address table, whatever else it holds.
+    size_t descriptors = 0;
+    while (wordAt(bytes, imports + 20 * descriptors + 12)) ++descriptors;
+    const size_t end = imports + 20 * descriptors;
+    // Exports by ordinal only: no name table and no ordinal table.
+    const std::string noNames =
+        withWord(withWord(withWord(bytes, exports + 24, 0), exports + 32, 0), exports + 36, 0);
+    return {
+        {"exports without names", noNames},
+        {"import without a lookup table: the address table is read", withWord(bytes, imports, 0)},
+        {"end descriptor with a lookup table, no name", withWord(bytes, end, wild)},
+        {"end descriptor with a name and a lookup table, no address table",
+         withWord(withWord(bytes, end + 12, wild), end, wild)},
+    };
 }
 
 }  // namespace
@@ -645,7 +690,8 @@ bool windowsBuildRequired() {
 TEST(DamagedDll, IsRefusedByTheLookBeforeLoading) {
     const fs::path dll = fs::path(KUV_WIN32_DIR) / "plugins" / "spitze.dll";
     if (!fs::exists(dll)) {
-        if (windowsBuildRequired()) FAIL() << dll << " is missing: build the win32 preset first";
+        if (kuvtest::windowsChecksRequired())
+            FAIL() << dll << " is missing: build the win32 preset first";
         GTEST_SKIP() << "no Windows build in " KUV_WIN32_DIR;
     }
     const std::string bytes = readText(dll);
@@ -662,5 +708,11 @@ TEST(DamagedDll, IsRefusedByTheLookBeforeLoading) {
         SCOPED_TRACE(copy.what);
         EXPECT_TRUE(copy.bytes != bytes) << "the copy is not damaged";
         EXPECT_EQ(problem(copy.bytes), copy.reason);
+    }
+    // Refused, where at all, only once loaded: for the exports it lacks.
+    for (const ChangedCopy& copy : validDllCopies(bytes)) {
+        SCOPED_TRACE(copy.what);
+        EXPECT_TRUE(copy.bytes != bytes) << "the copy is not changed";
+        EXPECT_EQ(problem(copy.bytes), "");
     }
 }

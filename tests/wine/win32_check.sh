@@ -21,8 +21,9 @@
 #                                    beside it or in the system folder under the same name
 #   win32_check.sh standard-output   kuvhost.exe, kuvdigest.exe and kuvabicheck.exe fail, saying
 #                                    why, where what they print cannot be written
-#   win32_check.sh damaged-dlls      kuvhost.exe refuses damaged DLLs before loading them, and
-#                                    a crashing plug-in ends its run at once
+#   win32_check.sh damaged-dlls      kuvhost.exe refuses damaged DLLs before loading them, one
+#                                    that exports by ordinal only for its names, and a crashing
+#                                    plug-in ends its run at once
 # Environment: KUV_LINUX_DIR and KUV_WIN32_DIR (the two build trees), KUV_WORK_DIR (scratch),
 # WINEPREFIX, KUV_WINE_TESTS (ON: a missing Windows build or wine fails the check; AUTO: it
 # skips it with exit code 77, except under CI).
@@ -380,6 +381,22 @@ pe_headers() { get_number "$1" 60 4; }
 pe_optional_header() { echo $(($(pe_headers "$1") + 24)); }
 pe_sections() { echo $(($(pe_optional_header "$1") + $(get_number "$1" $(($(pe_headers "$1") + 20)) 2))); }
 
+# The file offset of data directory INDEX of FILE, as the section that holds it maps it.
+pe_directory_offset() {
+    local file=$1 index=$2 address header count k start
+    address=$(get_number "$file" $(($(pe_optional_header "$file") + 96 + 8 * index)) 4)
+    header=$(pe_sections "$file")
+    count=$(get_number "$file" $(($(pe_headers "$file") + 6)) 2)
+    for ((k = 0; k < count; k++, header += 40)); do
+        start=$(get_number "$file" $((header + 12)) 4)
+        if ((address >= start && address < start + $(get_number "$file" $((header + 16)) 4))); then
+            echo $(($(get_number "$file" $((header + 20)) 4) + address - start))
+            return
+        fi
+    done
+    fail "no section of $file holds data directory $index"
+}
+
 check_damaged_dlls() {
     local work=$KUV_WORK_DIR/damaged-dlls failures=0
     rm -rf "$work"
@@ -396,6 +413,20 @@ check_damaged_dlls() {
     put_number raw-data.dll $(($(pe_sections raw-data.dll) + 20)) 4 $((size - 16))
     expect_host 1 "raw-data.dll is no plug-in: cut short at $size bytes: section .text's raw data" \
         info raw-data.dll
+    # Wine's loader would fault on it and never return.
+    cp "$dll" imports.dll
+    put_number imports.dll "$(pe_directory_offset imports.dll 1)" 4 $((0x7fff0000))
+    expect_host 1 "imports.dll is no plug-in: KERNEL32.dll's import lookup table at 0x7fff0000 lies outside the image" \
+        info imports.dll
+    expect "wine's loader did not fault" not_found_but "is no plug-in" host.err
+    # Exports by ordinal only are no damage: the DLL is loaded and refused for its names.
+    cp "$dll" no-names.dll
+    local exports
+    exports=$(pe_directory_offset no-names.dll 0)
+    put_number no-names.dll $((exports + 24)) 4 0
+    put_number no-names.dll $((exports + 32)) 4 0
+    put_number no-names.dll $((exports + 36)) 4 0
+    expect_host 1 "no-names.dll is no plug-in: it lacks KUV_version" info no-names.dll
     cp "$dll" machine.dll
     put_number machine.dll $(($(pe_headers machine.dll) + 4)) 2 $((0x8664))
     expect_host 1 "machine.dll is no plug-in: a PE file for another machine (0x8664), not for i386" \
@@ -408,7 +439,7 @@ check_damaged_dlls() {
     # violation, 0xc0000005, cut to 8 bits), not in a debugger.
     cp "$KUV_WIN32_DIR/tests/wine/kuvcrashing.dll" crashing.dll
     expect_host 5 "Unhandled page fault" info crashing.dll
-    finish_check "kuvhost.exe refuses damaged DLLs before loading them; a crashing plug-in ends its run at once"
+    finish_check "kuvhost.exe refuses damaged DLLs before loading them, one that exports by ordinal only for its names; a crashing plug-in ends its run at once"
 }
 
 # No line of the FILES but those with TEXT (or empty ones).
