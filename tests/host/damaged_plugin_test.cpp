@@ -312,6 +312,19 @@ std::vector<DamagedCopy> damagedCopies(const std::string& bytes) {
                       header(at.loads[1], offsetof(Elf32_Phdr, p_memsz), intoNextPage),
                       "the loaded segment at " + loadAt(2) + " overlaps the one at " + loadAt(1) +
                           " in memory"});
+    // Apart by their bytes too: the read-only data moved down to start right after the code's
+    // last byte, mid-page, and its file offset with it. The loader would map its first page
+    // over the code's last one.
+    {
+        const uint32_t codeEnd = load(1).p_vaddr + load(1).p_memsz;
+        if (codeEnd % 0x1000 == 0) ADD_FAILURE() << "the code ends at a page boundary";
+        std::string moved = withWord(bytes, at.loads[2] + offsetof(Elf32_Phdr, p_vaddr), codeEnd);
+        moved = withWord(moved, at.loads[2] + offsetof(Elf32_Phdr, p_offset),
+                         load(2).p_offset - (load(2).p_vaddr - codeEnd));
+        copies.push_back({"loaded segments sharing a page but no bytes", moved,
+                          "the loaded segment at " + hexNumber(codeEnd) + " overlaps the one at " +
+                              loadAt(1) + " in memory"});
+    }
     const Elf32_Phdr last = load(at.loads.size() - 1);
     copies.push_back({"file size over memory size",
                       header(at.loads.back(), offsetof(Elf32_Phdr, p_filesz), last.p_memsz + 8),
@@ -417,6 +430,16 @@ std::vector<DamagedCopy> damagedCopies(const std::string& bytes) {
     copies.push_back({"constructor table's address", entryValue(DT_INIT_ARRAY, wild),
                       "the constructor table of " + std::to_string(at.value(bytes, DT_INIT_ARRAYSZ)) +
                           " bytes at " + nowhere});
+    // In the zero-filled tail of the writable segment the loader would call a null constructor.
+    {
+        const uint32_t tail = last.p_vaddr + last.p_filesz;
+        if (last.p_memsz - last.p_filesz < 4) ADD_FAILURE() << "no zero-filled tail of 4 bytes";
+        copies.push_back({"constructor table past the file bytes",
+                          withWord(withWord(bytes, at.entry(bytes, DT_INIT_ARRAY) + 4, tail),
+                                   at.entry(bytes, DT_INIT_ARRAYSZ) + 4, 4),
+                          "the constructor table of 4 bytes at " + hexNumber(tail) +
+                              " runs past the file bytes of its loaded segment"});
+    }
     copies.push_back({"destructor table's address", entryValue(DT_FINI_ARRAY, wild),
                       "the destructor table of " + std::to_string(at.value(bytes, DT_FINI_ARRAYSZ)) +
                           " bytes at " + nowhere});
