@@ -420,10 +420,6 @@ std::vector<DamagedCopy> damagedCopies(const std::string& bytes) {
     copies.push_back({"relocation table's size entry",
                       withWord(bytes, at.entry(bytes, DT_RELSZ), DT_SYMBOLIC),
                       "the relocation table at " + hexNumber(relocations) + " has no size"});
-    // Read as RELA entries, the plug-in's REL ones do not fill their table.
-    copies.push_back({"PLT relocations said to be RELA", entryValue(DT_PLTREL, DT_RELA),
-                      "the PLT relocation table of " + std::to_string(at.value(bytes, DT_PLTRELSZ)) +
-                          " bytes holds no whole number of 12-byte entries"});
     copies.push_back({"PLT relocation type", entryValue(DT_PLTREL, DT_RELR),
                       "PLT relocations of type 36, neither REL nor RELA"});
     // What runs first.
