@@ -248,12 +248,21 @@ uint64_t hashedSymbols(const DynamicTable& dynamic) {
     return symbols;
 }
 
+// The size of the relocation table at `table`: the loader reads it without looking whether
+// the entry is there.
+uint32_t relocationsSize(const DynamicTable& dynamic, const char* what, const Elf32_Dyn& table,
+                         Elf32_Sword sizeTag) {
+    if (!dynamic.find(sizeTag))
+        refuse(what + (" at " + hexNumber(table.d_un.d_ptr) + " has no size"));
+    return dynamic.value(sizeTag);
+}
+
 // The symbols the relocations name: they are looked up as the relocations are applied.
 uint64_t checkRelocations(const DynamicTable& dynamic, const char* what, Elf32_Sword tableTag,
                           Elf32_Sword sizeTag, uint32_t entrySize) {
     const Elf32_Dyn* table = dynamic.find(tableTag);
     if (!table) return 0;
-    const uint32_t size = dynamic.value(sizeTag);
+    const uint32_t size = relocationsSize(dynamic, what, *table, sizeTag);
     const std::string name = what + (" of " + count(size) + " bytes");
     if (size % entrySize != 0)
         refuse(name + " holds no whole number of " + count(entrySize) + "-byte entries");
@@ -266,6 +275,40 @@ uint64_t checkRelocations(const DynamicTable& dynamic, const char* what, Elf32_S
         symbols = std::max<uint64_t>(symbols, ELF32_R_SYM(relocation.r_info) + 1);
     }
     return symbols;
+}
+
+// Packed relative relocations: an even entry is the address of a word to relocate, an odd one
+// a bitmap of the 31 words that follow those the entry before it covers. The loader adds the
+// load address to each of those words as they are in the file.
+void checkRelativeRelocations(const DynamicTable& dynamic) {
+    const Elf32_Dyn* table = dynamic.find(DT_RELR);
+    if (!table) return;
+    const ElfFile& elf = dynamic.elf;
+    const char* what = "the relative relocation table";
+    const uint32_t size = relocationsSize(dynamic, what, *table, DT_RELRSZ);
+    const std::string name = what + (" of " + count(size) + " bytes");
+    constexpr uint32_t entrySize = sizeof(Elf32_Relr);
+    if (size % entrySize != 0)
+        refuse(name + " holds no whole number of " + count(entrySize) + "-byte entries");
+    const uint64_t at = fileBytesAt(elf, name, table->d_un.d_ptr, size);
+    const auto relocate = [&](uint64_t address) {
+        fileBytesAt(elf, "a relative relocation's target", address, entrySize);
+    };
+    uint64_t next = 0;   // the word after the last one relocated
+    for (uint64_t k = 0; k < size; k += entrySize) {
+        const auto entry = readAt<Elf32_Relr>(elf, at + k);
+        if ((entry & 1) == 0) {
+            relocate(entry);
+            next = uint64_t(entry) + entrySize;
+            continue;
+        }
+        // Before any address the loader's word pointer is null, not the load address.
+        if (k == 0) refuse(name + " starts with a bitmap, not an address");
+        constexpr uint32_t bits = 8 * entrySize - 1;
+        for (uint32_t bit = 0; bit < bits; ++bit)
+            if ((entry >> (bit + 1)) & 1) relocate(next + bit * entrySize);
+        next += bits * entrySize;
+    }
 }
 
 // The symbol table holds the symbols the hash tables and relocations name, with their names
@@ -362,6 +405,8 @@ const char* stringEntry(Elf32_Sword tag) {
         case DT_SONAME: return "the library's own name";
         case DT_RPATH:
         case DT_RUNPATH: return "the library search path";
+        case DT_FILTER: return "a filtered library's name";
+        case DT_AUXILIARY: return "an auxiliary library's name";
         default: return nullptr;
     }
 }
@@ -389,16 +434,20 @@ void checkDynamicTable(const DynamicTable& dynamic) {
 
     checkEntrySize(dynamic, DT_REL, DT_RELENT, sizeof(Elf32_Rel));
     checkEntrySize(dynamic, DT_RELA, DT_RELAENT, sizeof(Elf32_Rela));
-    if (dynamic.find(DT_PLTREL) && dynamic.value(DT_PLTREL) != DT_REL)
-        refuse("PLT relocations of type " + count(dynamic.value(DT_PLTREL)) + ", not REL");
+    checkEntrySize(dynamic, DT_RELR, DT_RELRENT, sizeof(Elf32_Relr));
+    // The loader takes PLT relocations of either kind.
+    const uint32_t pltKind = dynamic.find(DT_PLTREL) ? dynamic.value(DT_PLTREL) : DT_REL;
+    if (pltKind != DT_REL && pltKind != DT_RELA)
+        refuse("PLT relocations of type " + count(pltKind) + ", neither REL nor RELA");
     const uint64_t symbols = std::max(
         {hashedSymbols(dynamic),
          checkRelocations(dynamic, "the relocation table", DT_REL, DT_RELSZ, sizeof(Elf32_Rel)),
          checkRelocations(dynamic, "the RELA relocation table", DT_RELA, DT_RELASZ,
                           sizeof(Elf32_Rela)),
          checkRelocations(dynamic, "the PLT relocation table", DT_JMPREL, DT_PLTRELSZ,
-                          sizeof(Elf32_Rel))});
+                          pltKind == DT_RELA ? sizeof(Elf32_Rela) : sizeof(Elf32_Rel))});
     checkSymbols(dynamic, strings, symbols);
+    checkRelativeRelocations(dynamic);
 
     checkFunction(dynamic, "the init function", DT_INIT);
     checkFunction(dynamic, "the fini function", DT_FINI);

@@ -7,6 +7,7 @@ packages=(
     g++-multilib              # the Linux i386 build, with the sanitizers' 32-bit runtimes
     g++-mingw-w64-i686        # the Windows build
     binutils-mingw-w64-i686   # objdump for the DLLs' import and export tables
+    lld                       # a test plug-in linked with RELA relocations
     cmake
     ninja-build
     libgtest-dev:i386

@@ -284,6 +284,11 @@ std::vector<DamagedCopy> damagedCopies(const std::string& bytes) {
     const auto header = [&](size_t segment, size_t field, uint32_t value) {
         return withWord(bytes, segment + field, value);
     };
+    // An entry the plug-ins lack takes the place of one the loader only counts.
+    const auto addedEntry = [&](Elf32_Sword tag, uint32_t value) {
+        const size_t counted = at.entry(bytes, DT_RELCOUNT);
+        return withWord(withWord(bytes, counted, tag), counted + 4, value);
+    };
     const auto load = [&](size_t index) { return at.segment(bytes, at.loads.at(index)); };
     const auto loadAt = [&](size_t index) { return hexNumber(load(index).p_vaddr); };
 
@@ -308,6 +313,19 @@ std::vector<DamagedCopy> damagedCopies(const std::string& bytes) {
                       header(at.loads[1], offsetof(Elf32_Phdr, p_memsz), intoNextPage),
                       "the loaded segment at " + loadAt(2) + " overlaps the one at " + loadAt(1) +
                           " in memory"});
+    // Apart by their bytes too: the read-only data moved down to start right after the code's
+    // last byte, mid-page, and its file offset with it. The loader would map its first page
+    // over the code's last one.
+    {
+        const uint32_t codeEnd = load(1).p_vaddr + load(1).p_memsz;
+        if (codeEnd % 0x1000 == 0) ADD_FAILURE() << "the code ends at a page boundary";
+        std::string moved = withWord(bytes, at.loads[2] + offsetof(Elf32_Phdr, p_vaddr), codeEnd);
+        moved = withWord(moved, at.loads[2] + offsetof(Elf32_Phdr, p_offset),
+                         load(2).p_offset - (load(2).p_vaddr - codeEnd));
+        copies.push_back({"loaded segments sharing a page but no bytes", moved,
+                          "the loaded segment at " + hexNumber(codeEnd) + " overlaps the one at " +
+                              loadAt(1) + " in memory"});
+    }
     const Elf32_Phdr last = load(at.loads.size() - 1);
     copies.push_back({"file size over memory size",
                       header(at.loads.back(), offsetof(Elf32_Phdr, p_filesz), last.p_memsz + 8),
@@ -355,6 +373,12 @@ std::vector<DamagedCopy> damagedCopies(const std::string& bytes) {
     copies.push_back({"library search path", entryValue(DT_RUNPATH, wild),
                       "the library search path at string " + hexNumber(wild) +
                           " lies outside the string table of " + strings});
+    copies.push_back({"filtered library's name", addedEntry(DT_FILTER, wild),
+                      "a filtered library's name at string " + hexNumber(wild) +
+                          " lies outside the string table of " + strings});
+    copies.push_back({"auxiliary library's name", addedEntry(DT_AUXILIARY, wild),
+                      "an auxiliary library's name at string " + hexNumber(wild) +
+                          " lies outside the string table of " + strings});
     copies.push_back({"symbol table's address", entryValue(DT_SYMTAB, wild),
                       "the symbol table of " + symbols + " at " + nowhere});
     copies.push_back({"symbol entry size", entryValue(DT_SYMENT, 20),
@@ -369,10 +393,7 @@ std::vector<DamagedCopy> damagedCopies(const std::string& bytes) {
     copies.push_back({"GNU hash table's filter size",
                       withWord(bytes, at.fileOffset(bytes, gnuHash) + 8, 3),
                       "the GNU hash table's filter of 3 words is no power of two"});
-    // The plug-ins have no DT_HASH; one takes the place of an entry the loader only counts.
-    copies.push_back({"hash table's address",
-                      withWord(withWord(bytes, at.entry(bytes, DT_RELCOUNT), DT_HASH),
-                               at.entry(bytes, DT_RELCOUNT) + 4, wild),
+    copies.push_back({"hash table's address", addedEntry(DT_HASH, wild),
                       "the hash table at " + nowhere});
     copies.push_back({"symbol versions' address", entryValue(DT_VERSYM, wild),
                       "the symbol version table of " + symbols + " at " + nowhere});
@@ -397,12 +418,25 @@ std::vector<DamagedCopy> damagedCopies(const std::string& bytes) {
     copies.push_back({"PLT relocation table's address", entryValue(DT_JMPREL, wild),
                       "the PLT relocation table of " + std::to_string(at.value(bytes, DT_PLTRELSZ)) +
                           " bytes at " + nowhere});
-    copies.push_back({"PLT relocation type", entryValue(DT_PLTREL, DT_RELA),
-                      "PLT relocations of type 7, not REL"});
+    copies.push_back({"relocation table's size entry",
+                      withWord(bytes, at.entry(bytes, DT_RELSZ), DT_SYMBOLIC),
+                      "the relocation table at " + hexNumber(relocations) + " has no size"});
+    copies.push_back({"PLT relocation type", entryValue(DT_PLTREL, DT_RELR),
+                      "PLT relocations of type 36, neither REL nor RELA"});
     // What runs first.
     copies.push_back({"constructor table's address", entryValue(DT_INIT_ARRAY, wild),
                       "the constructor table of " + std::to_string(at.value(bytes, DT_INIT_ARRAYSZ)) +
                           " bytes at " + nowhere});
+    // In the zero-filled tail of the writable segment the loader would call a null constructor.
+    {
+        const uint32_t tail = last.p_vaddr + last.p_filesz;
+        if (last.p_memsz - last.p_filesz < 4) ADD_FAILURE() << "no zero-filled tail of 4 bytes";
+        copies.push_back({"constructor table past the file bytes",
+                          withWord(withWord(bytes, at.entry(bytes, DT_INIT_ARRAY) + 4, tail),
+                                   at.entry(bytes, DT_INIT_ARRAYSZ) + 4, 4),
+                          "the constructor table of 4 bytes at " + hexNumber(tail) +
+                              " runs past the file bytes of its loaded segment"});
+    }
     copies.push_back({"destructor table's address", entryValue(DT_FINI_ARRAY, wild),
                       "the destructor table of " + std::to_string(at.value(bytes, DT_FINI_ARRAYSZ)) +
                           " bytes at " + nowhere});
@@ -413,13 +447,101 @@ std::vector<DamagedCopy> damagedCopies(const std::string& bytes) {
     return copies;
 }
 
+// spitze linked otherwise, as tests/CMakeLists.txt says: "spitze-relr" with its relative
+// relocations packed (DT_RELR), "spitze-rela" by lld with RELA relocations, PLT ones too.
+std::string relinkedPath(const std::string& name) {
+    return std::string(KUV_RELINKED_DIR) + "/" + name + ".so";
+}
+const std::string& relinkedBytes(const std::string& name) {
+    static const std::string relr = readText(relinkedPath("spitze-relr"));
+    static const std::string rela = readText(relinkedPath("spitze-rela"));
+    return name == "spitze-relr" ? relr : rela;
+}
+
+// Copies of a library with packed relative relocations, each with one damage to them.
+std::vector<DamagedCopy> relativeRelocationDamages(const std::string& bytes) {
+    const ElfPlaces at = elfPlaces(bytes);
+    const uint32_t wild = 0x7ff00000;
+    const auto entryValue = [&](Elf32_Sword tag, uint32_t value) {
+        return withWord(bytes, at.entry(bytes, tag) + 4, value);
+    };
+    const uint32_t table = at.value(bytes, DT_RELR), size = at.value(bytes, DT_RELRSZ);
+    const std::string name = "the relative relocation table of " + std::to_string(size) + " bytes";
+    const size_t first = at.fileOffset(bytes, table);
+    if ((wordAt(bytes, first) & 1) != 0 || (wordAt(bytes, first + 4) & 1) == 0)
+        ADD_FAILURE() << "the table does not start with an address and a bitmap";
+    // The writable segment's last word in the file, then its zero-filled tail.
+    const Elf32_Phdr data = at.segment(bytes, at.loads.back());
+    const uint32_t fileEnd = data.p_vaddr + data.p_filesz;
+    if (data.p_memsz - data.p_filesz < 4) ADD_FAILURE() << "no zero-filled tail of 4 bytes";
+    return {
+        {"relative relocation table's address", entryValue(DT_RELR, wild),
+         name + " at " + hexNumber(wild) + " lies in no loaded segment"},
+        {"relative relocation table's size", entryValue(DT_RELRSZ, 0x100000),
+         "the relative relocation table of 1048576 bytes at " + hexNumber(table) +
+             " runs past the file bytes of its loaded segment"},
+        {"relative relocation table's size in part entries", entryValue(DT_RELRSZ, size + 1),
+         "the relative relocation table of " + std::to_string(size + 1) +
+             " bytes holds no whole number of 4-byte entries"},
+        {"relative relocation table's size entry",
+         withWord(bytes, at.entry(bytes, DT_RELRSZ), DT_SYMBOLIC),
+         "the relative relocation table at " + hexNumber(table) + " has no size"},
+        {"relative relocation entry size", entryValue(DT_RELRENT, 8),
+         "relocation entries of 8 bytes, not 4"},
+        {"relative relocation's address", withWord(bytes, first, wild),
+         "a relative relocation's target at " + hexNumber(wild) + " lies in no loaded segment"},
+        {"relative relocations starting with a bitmap",
+         withWord(bytes, first, wordAt(bytes, first + 4)),
+         name + " starts with a bitmap, not an address"},
+        // The bitmap's first word is then the first one past the file bytes.
+        {"relative relocations' bitmap past the file bytes", withWord(bytes, first, fileEnd - 4),
+         "a relative relocation's target at " + hexNumber(fileEnd) +
+             " runs past the file bytes of its loaded segment"},
+    };
+}
+
+// Copies of a library with RELA PLT relocations, each damaged where REL entries would not be.
+std::vector<DamagedCopy> relaPltDamages(const std::string& bytes) {
+    const ElfPlaces at = elfPlaces(bytes);
+    const uint32_t wild = 0x7ff00000;
+    const uint32_t size = at.value(bytes, DT_PLTRELSZ);
+    const size_t plt = at.fileOffset(bytes, at.value(bytes, DT_JMPREL));
+    return {
+        // A whole number of 8-byte entries, not of 12-byte ones.
+        {"RELA PLT relocation table's size",
+         withWord(bytes, at.entry(bytes, DT_PLTRELSZ) + 4, size + 4),
+         "the PLT relocation table of " + std::to_string(size + 4) +
+             " bytes holds no whole number of 12-byte entries"},
+        // The second entry, which REL entries would not start at.
+        {"RELA PLT relocation's target", withWord(bytes, plt + sizeof(Elf32_Rela), wild),
+         "a relocation's target at " + hexNumber(wild) + " lies in no loaded segment"},
+    };
+}
+
+// A built library and the damaged copies made of it.
+struct DamagedLibrary {
+    const std::string* whole;
+    std::vector<DamagedCopy> copies;
+};
+
+std::vector<DamagedLibrary> damagedLibraries() {
+    const std::string& relr = relinkedBytes("spitze-relr");
+    const std::string& rela = relinkedBytes("spitze-rela");
+    return {{&pluginBytes(), damagedCopies(pluginBytes())},
+            {&relr, relativeRelocationDamages(relr)},
+            {&rela, relaPltDamages(rela)}};
+}
+
 // Every damage at once costs a kuvhost run each; these stand for the kinds.
 std::vector<DamagedCopy> someDamagedCopies() {
     std::vector<DamagedCopy> some;
-    for (const DamagedCopy& copy : damagedCopies(pluginBytes()))
-        for (const char* what : {"loaded segments overlapping", "dynamic segment's address",
-                                 "symbol table's address", "relocation's target"})
-            if (copy.what == what) some.push_back(copy);
+    for (const DamagedLibrary& library : damagedLibraries())
+        for (const DamagedCopy& copy : library.copies)
+            for (const char* what : {"loaded segments overlapping", "dynamic segment's address",
+                                     "symbol table's address", "relocation's target",
+                                     "filtered library's name", "relative relocation's address"})
+                if (copy.what == what) some.push_back(copy);
+    EXPECT_EQ(some.size(), 6u) << "a kind named has no damaged copy";
     return some;
 }
 
@@ -427,23 +549,24 @@ std::vector<DamagedCopy> someDamagedCopies() {
 
 TEST_F(Kuvhost, DamagedPluginIsRefusedBeforeItIsLoaded) {
     const fs::path work = folder / "work";
-    const std::vector<DamagedCopy> copies = damagedCopies(pluginBytes());
-    ASSERT_GT(copies.size(), 30u);
-    for (const DamagedCopy& copy : copies) {
-        SCOPED_TRACE(copy.what);
-        ASSERT_EQ(copy.bytes.size(), pluginBytes().size());
-        ASSERT_TRUE(copy.bytes != pluginBytes()) << "the copy is not damaged";
-        writeBytes(work / "damaged.so", copy.bytes);
-        const std::vector<std::string> before = filesIn(work);
-        for (const std::string command : {"info damaged.so", "render damaged.so -o out.png"}) {
-            SCOPED_TRACE(command);
-            const HostRun result = run(command);
-            EXPECT_EQ(result.exitCode, 1);
-            EXPECT_EQ(result.err, "kuvhost: damaged.so is no plug-in: " + copy.reason + "\n");
-            EXPECT_EQ(result.out, "");
-            EXPECT_EQ(filesIn(work), before);
+    const std::vector<DamagedLibrary> libraries = damagedLibraries();
+    ASSERT_GT(libraries.front().copies.size(), 30u);
+    for (const DamagedLibrary& library : libraries)
+        for (const DamagedCopy& copy : library.copies) {
+            SCOPED_TRACE(copy.what);
+            ASSERT_EQ(copy.bytes.size(), library.whole->size());
+            ASSERT_TRUE(copy.bytes != *library.whole) << "the copy is not damaged";
+            writeBytes(work / "damaged.so", copy.bytes);
+            const std::vector<std::string> before = filesIn(work);
+            for (const std::string command : {"info damaged.so", "render damaged.so -o out.png"}) {
+                SCOPED_TRACE(command);
+                const HostRun result = run(command);
+                EXPECT_EQ(result.exitCode, 1);
+                EXPECT_EQ(result.err, "kuvhost: damaged.so is no plug-in: " + copy.reason + "\n");
+                EXPECT_EQ(result.out, "");
+                EXPECT_EQ(filesIn(work), before);
+            }
         }
-    }
     writeBytes(work / "whole.so", pluginBytes());
     const HostRun whole = run("info whole.so");
     EXPECT_EQ(whole.exitCode, 0) << whole.err;
@@ -455,17 +578,44 @@ TEST_F(Kuvhost, GalleryWithADamagedPluginWritesNothing) {
     kuvtest::linkPlugins(work / "plugins", {"achat"});
     fs::create_directories(work / "gallery");
     writeBytes(work / "gallery" / "index.html", "an earlier gallery\n");
-    for (const DamagedCopy& copy : damagedCopies(pluginBytes())) {
-        SCOPED_TRACE(copy.what);
-        writeBytes(work / "plugins" / "damaged.so", copy.bytes);
-        const std::vector<std::string> before = filesIn(work);
-        const HostRun result = run("gallery -o gallery --plugins plugins");
-        EXPECT_EQ(result.exitCode, 1);
-        EXPECT_EQ(result.err, "kuvhost: plugins/damaged.so is no plug-in: " + copy.reason +
-                                  "\nkuvhost: no gallery written: 1 plug-in of 2 failed\n");
-        EXPECT_EQ(result.out, "");
-        EXPECT_EQ(filesIn(work), before);
-        EXPECT_EQ(readText(work / "gallery" / "index.html"), "an earlier gallery\n");
+    for (const DamagedLibrary& library : damagedLibraries())
+        for (const DamagedCopy& copy : library.copies) {
+            SCOPED_TRACE(copy.what);
+            writeBytes(work / "plugins" / "damaged.so", copy.bytes);
+            const std::vector<std::string> before = filesIn(work);
+            const HostRun result = run("gallery -o gallery --plugins plugins");
+            EXPECT_EQ(result.exitCode, 1);
+            EXPECT_EQ(result.err, "kuvhost: plugins/damaged.so is no plug-in: " + copy.reason +
+                                      "\nkuvhost: no gallery written: 1 plug-in of 2 failed\n");
+            EXPECT_EQ(result.out, "");
+            EXPECT_EQ(filesIn(work), before);
+            EXPECT_EQ(readText(work / "gallery" / "index.html"), "an earlier gallery\n");
+        }
+}
+
+// Linked otherwise, spitze is the same plug-in: the look lets the system loader take it, and
+// the loader's relocations make it paint as the plug-in does.
+TEST_F(Kuvhost, PluginWithPackedOrRelaRelocationsIsLoaded) {
+    const fs::path work = folder / "work";
+    ASSERT_EQ(run("render " + plugin("spitze") + " -o spitze.png").exitCode, 0);
+    const std::string painted = readText(work / "spitze.png");
+    const struct {
+        const char* name;
+        Elf32_Sword tag;   // the entry, with its value, that makes it the case it stands for
+        uint32_t value;
+    } cases[] = {{"spitze-relr", DT_RELRENT, sizeof(Elf32_Relr)},
+                 {"spitze-rela", DT_PLTREL, DT_RELA}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string& bytes = relinkedBytes(c.name);
+        EXPECT_EQ(elfPlaces(bytes).value(bytes, c.tag), c.value);
+        const std::string file = kuvtest::quoted(relinkedPath(c.name));
+        const HostRun shown = run("info " + file);
+        EXPECT_EQ(shown.exitCode, 0) << shown.err;
+        EXPECT_EQ(shown.out.substr(0, shown.out.find('\n')), "Pattern: Spitze");
+        const HostRun rendered = run("render " + file + " -o out.png");
+        EXPECT_EQ(rendered.exitCode, 0) << rendered.err;
+        EXPECT_TRUE(readText(work / "out.png") == painted) << "the picture differs from spitze.so's";
     }
 }
 
