@@ -97,10 +97,12 @@ std::vector<uint32_t> zeroEndedTable(const PeFile& pe, const std::string& what, 
     }
 }
 
-// The image address of a virtual address (image base + image address), as the TLS directory
-// holds them.
-uint32_t imageAddressOf(const PeFile& pe, const std::string& what, uint32_t virtualAddress) {
-    if (virtualAddress < pe.imageBase || virtualAddress - pe.imageBase >= pe.imageSize)
+// The image address of `size` bytes at a virtual address (image base + image address), as the
+// TLS directory holds them.
+uint32_t imageAddressOf(const PeFile& pe, const std::string& what, uint32_t virtualAddress,
+                        uint32_t size = 1) {
+    if (virtualAddress < pe.imageBase ||
+        uint64_t(virtualAddress - pe.imageBase) + size > pe.imageSize)
         refuse(what + " at " + hexNumber(virtualAddress) + " lies outside the image of " +
                hexNumber(pe.imageSize) + " bytes at " + hexNumber(pe.imageBase));
     return virtualAddress - pe.imageBase;
@@ -272,9 +274,19 @@ void checkImports(const PeFile& pe, Directory place) {
     }
 }
 
-// The callbacks the loader calls before the DLL's entry point, by their virtual addresses.
-void checkTlsCallbacks(const PeFile& pe, Directory place) {
+// What the loader reads and writes through the TLS directory, by virtual addresses: the
+// template it copies into each thread's block, the word it writes the block's index to, and
+// the callbacks it calls before the DLL's entry point.
+void checkTls(const PeFile& pe, Directory place) {
     const uint64_t at = directoryBytes(pe, "the TLS directory", place, 24).offset;
+    const uint32_t start = dword(pe, at), end = dword(pe, at + 4);
+    if (end < start)
+        refuse("the TLS template at " + hexNumber(start) + " ends before it starts, at " +
+               hexNumber(end));
+    if (start || end)
+        imageAddressOf(pe, "the TLS template of " + count(end - start) + " bytes", start,
+                       end - start);
+    imageAddressOf(pe, "the TLS index", dword(pe, at + 8), 4);
     const uint32_t callbacks = dword(pe, at + 12);
     if (!callbacks) return;
     const std::string array = "the TLS callback array";
@@ -297,7 +309,7 @@ void checkImage(PeFile& pe) {
     if (const Directory relocations = directory(pe, optional, 5); relocations.address)
         directoryBytes(pe, "the base relocation directory", relocations, 0);
     if (const Directory tls = directory(pe, optional, 9); tls.address)
-        checkTlsCallbacks(pe, tls);
+        checkTls(pe, tls);
 }
 
 }  // namespace

@@ -792,6 +792,16 @@ std::vector<DamagedCopy> damagedDllCopies(const std::string& bytes) {
          "the base relocation directory at " + outside},
         {"TLS directory's address", withWord(bytes, at.directory(9), wild),
          "the TLS directory at " + outside},
+        {"TLS template", withWord(bytes, tls, wild),
+         "the TLS template at " + hexNumber(wild) + " ends before it starts, at " +
+             hexNumber(wordAt(bytes, tls + 4))},
+        {"TLS template's end", withWord(bytes, tls + 4, at.imageBase + at.imageSize + 1),
+         "the TLS template of " +
+             std::to_string(at.imageBase + at.imageSize + 1 - wordAt(bytes, tls)) + " bytes at " +
+             hexNumber(wordAt(bytes, tls)) + outsideTheImage},
+        // Its last byte just past the image.
+        {"TLS index", withWord(bytes, tls + 8, at.imageBase + at.imageSize - 3),
+         "the TLS index at " + hexNumber(at.imageBase + at.imageSize - 3) + outsideTheImage},
         {"TLS callback array", withWord(bytes, tls + 12, wild),
          "the TLS callback array at " + hexNumber(wild) + outsideTheImage},
         // The first address past the image.
