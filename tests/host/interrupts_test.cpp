@@ -63,12 +63,13 @@ fs::path shiftedPlugins(const fs::path& plugins, size_t shift) {
 }
 
 // A kuvhost run started by the test itself, so that it can be signalled; the stop library
-// holds it at the call KUV_STOP_AT names, where one is given.
+// holds it at the call KUV_STOP_AT names, where one is given. The signal `ignored`, where one
+// is given, is ignored from the start, as nohup does with SIGHUP.
 class StoppableRun {
 public:
     StoppableRun(const fs::path& work, const fs::path& stops, const std::vector<std::string>& arguments,
-                 const std::vector<std::string>& settings)
-        : stops_(stops) {
+                 const std::vector<std::string>& settings, int ignored = 0)
+        : stops_(stops), ignored_(ignored) {
         fs::create_directories(stops_);
         std::vector<std::string> words = {KUVHOST_COMMAND};
         words.insert(words.end(), arguments.begin(), arguments.end());
@@ -120,6 +121,7 @@ private:
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
         for (const int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) ::signal(number, SIG_DFL);
+        if (ignored_ != 0) ::signal(ignored_, SIG_IGN);
         const struct rlimit noCore = {0, 0};
         setrlimit(RLIMIT_CORE, &noCore);
         const int out = open((stops_ / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -134,6 +136,7 @@ private:
     }
 
     fs::path stops_;
+    int ignored_;
     pid_t pid_ = -1;
     int status_ = -1;
 };
@@ -293,4 +296,17 @@ TEST_F(Interrupted, GallerySaysWhenAFileItReplacesIsGone) {
                                  "while the gallery was written\n");
         EXPECT_EQ(snapshotOf(work() / "gallery"), Snapshot{});
     }
+}
+
+// A signal that kuvhost was started to ignore does not end it.
+TEST_F(Interrupted, SignalIgnoredFromTheStartStaysIgnored) {
+    ASSERT_EQ(run("render " + plugin("spitze") + " --size 64x48 -o reference.png").exitCode, 0);
+    StoppableRun kuvhost(work(), stops("render"),
+                         {"render", kuvtest::pluginPath("spitze"), "--size", "64x48", "-o", "out.png"},
+                         {"KUV_STOP_AT=create:1"}, SIGHUP);
+    ASSERT_TRUE(kuvhost.stopped()) << kuvhost.err();
+    kuvhost.signal(SIGHUP);
+    kuvhost.goOn();
+    EXPECT_EQ(statusText(kuvhost.finish()), "exited with 0") << kuvhost.err();
+    EXPECT_EQ(readText(work() / "out.png"), readText(work() / "reference.png"));
 }
