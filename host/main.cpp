@@ -18,6 +18,8 @@
 
 #include "host/file_names.h"
 #include "host/host.h"
+#include "host/interrupts.h"
+#include "host/output_folder.h"
 #include "host/picture_io.h"
 #include "host/plugin_folder.h"
 #include "host/standard_output.h"
@@ -399,9 +401,10 @@ std::string countOf(size_t count, const char* singular, const char* plural) {
     return std::to_string(count) + " " + (count == 1 ? singular : plural);
 }
 
-// An empty plug-in folder stands for the plugins folder beside the program's folder. Every
-// plug-in is rendered before anything is written, and the folder is written all or nothing:
-// one plug-in that fails leaves it as it was.
+// An empty plug-in folder stands for the plugins folder beside the program's folder. The
+// output folder is held for the whole run, so a second gallery into it is refused before it
+// renders anything. Every plug-in is rendered before anything is written, and the folder is
+// written all or nothing: one plug-in that fails leaves it as it was.
 int runGallery(const std::string& output, const std::string& pluginFolder) {
     std::string error;
     const fs::path folder =
@@ -410,6 +413,8 @@ int runGallery(const std::string& output, const std::string& pluginFolder) {
     std::vector<fs::path> files;
     if (!listPluginFiles(folder, files, error)) return fail(error);
     if (files.empty()) return fail("no plug-ins in " + utf8Of(folder));
+    HeldFolder held;
+    if (!held.hold(output, error)) return fail(error);
 
     std::vector<GalleryEntry> entries;
     std::vector<NamedFile> pictures;
@@ -445,6 +450,7 @@ int runGallery(const std::string& output, const std::string& pluginFolder) {
     const std::string page = galleryPage(entries);
     pictures.push_back({"index.html", std::vector<uint8_t>(page.begin(), page.end())});
     if (!writeFilesAllOrNothing(output, pictures, error)) return fail(error);
+    held.keep();
     std::printf("%s rendered into %s\n", countOf(entries.size(), "plug-in", "plug-ins").c_str(),
                 output.c_str());
     return 0;
@@ -453,6 +459,7 @@ int runGallery(const std::string& output, const std::string& pluginFolder) {
 }  // namespace
 
 static int runCommandLine(int argc, char** argv) {
+    catchInterrupts();
     CLI::App app{"kuvhost: shows what a plug-in declares, renders a picture through it, or "
                  "renders a gallery of every plug-in in a folder.",
                  "kuvhost"};

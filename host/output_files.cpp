@@ -11,6 +11,7 @@
 
 #include "host/file_names.h"
 #include "host/host.h"
+#include "host/interrupts.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -49,6 +50,9 @@ struct NewFile {
     int descriptor = -1;
 #endif
 };
+
+// What became of a second name asked for a file.
+enum class Linked { done, nameTaken, fileGone, unsupported, failed };
 
 // Where the system has no random word to give, one that differs from call to call; the
 // exclusive creation, not the name, keeps the file safe.
@@ -162,14 +166,36 @@ bool writeInPlace(const std::string& path, const std::vector<uint8_t>& bytes, st
 }
 
 // Opens `file.path` only where no file, folder or link has the name; `taken` says when one has.
+// No one else may read or write it, but an interrupt may remove it while it is written.
 bool openNew(NewFile& file, bool, bool& taken, std::string& reason) {
-    file.handle = CreateFileW(wideOf(file.path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    file.handle = CreateFileW(wideOf(file.path).c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
+                              CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file.handle != INVALID_HANDLE_VALUE) return true;
     const DWORD code = GetLastError();
     taken = code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS;
     reason = systemMessage(code);
     return false;
+}
+
+// Gives the file `from` the second name `to`, where nothing has it yet.
+Linked linkFile(const std::string& from, const std::string& to, std::string& reason) {
+    if (CreateHardLinkW(wideOf(to).c_str(), wideOf(from).c_str(), nullptr)) return Linked::done;
+    const DWORD code = GetLastError();
+    reason = systemMessage(code);
+    switch (code) {
+        case ERROR_FILE_EXISTS:
+        case ERROR_ALREADY_EXISTS: return Linked::nameTaken;
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND: return Linked::fileGone;
+        // A file system without hard links, or a file with all it may have; wine says that
+        // the system refused the link as a denied access.
+        case ERROR_INVALID_FUNCTION:
+        case ERROR_NOT_SUPPORTED:
+        case ERROR_TOO_MANY_LINKS:
+        case ERROR_NOT_SAME_DEVICE:
+        case ERROR_ACCESS_DENIED: return Linked::unsupported;
+        default: return Linked::failed;
+    }
 }
 
 // The attributes of the file replaced; under wine there are no owners to keep.
@@ -204,6 +230,13 @@ void removeFile(const std::string& path) {
     const std::wstring name = wideOf(path);
     SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_NORMAL);
     DeleteFileW(name.c_str());
+}
+
+// Whether nothing has the name any more.
+bool isGone(const std::string& path) {
+    if (GetFileAttributesW(wideOf(path).c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+    const DWORD code = GetLastError();
+    return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
 }
 #else
 // The file that `path` names once its symbolic links are followed, each relative one from
@@ -275,6 +308,24 @@ bool openNew(NewFile& file, bool privately, bool& taken, std::string& reason) {
     return false;
 }
 
+// Gives the file `from` the second name `to`, where nothing has it yet.
+Linked linkFile(const std::string& from, const std::string& to, std::string& reason) {
+    if (link(from.c_str(), to.c_str()) == 0) return Linked::done;
+    reason = std::strerror(errno);
+    switch (errno) {
+        case EEXIST: return Linked::nameTaken;
+        case ENOENT: return Linked::fileGone;
+        // A file system without hard links, a file with all it may have, or one that the
+        // system's link protection keeps from this user.
+        case EPERM:
+        case EMLINK:
+        case EOPNOTSUPP:
+        case ENOSYS:
+        case EXDEV: return Linked::unsupported;
+        default: return Linked::failed;
+    }
+}
+
 // The mode and owner of the file replaced.
 bool takeOver(NewFile& file, const Output& output, std::string& reason) {
     if (output.kind != Output::regular) return true;
@@ -308,6 +359,12 @@ bool moveOver(const std::string& from, const std::string& to, std::string& reaso
 }
 
 void removeFile(const std::string& path) { std::remove(path.c_str()); }
+
+// Whether nothing has the name any more.
+bool isGone(const std::string& path) {
+    struct stat status {};
+    return lstat(path.c_str(), &status) != 0 && errno == ENOENT;
+}
 #endif
 
 // The file that `output` names, or its folder where it is none: a pipe or a device is
@@ -319,8 +376,15 @@ bool findWritable(const std::string& path, Output& output, std::string& error) {
     return false;
 }
 
+// Removes a file of this run's own, and an interrupt forgets it, in one step.
+void removeOwnFile(const std::string& path) {
+    InterruptsHeld held;
+    removeFile(path);
+    forgetOnInterrupt(path);
+}
+
 // Makes a file of a name of its own beside `file` (in its folder), opened for writing;
-// `temporary.path` is set once the file is there.
+// `temporary.path` is set once the file is there, and an interrupt removes it from then on.
 bool makeBeside(const std::string& file, bool privately, NewFile& temporary, std::string& reason) {
     const fs::path folder = pathOf(file).parent_path();
     // A name taken again and again is no chance: something else is at work.
@@ -328,7 +392,9 @@ bool makeBeside(const std::string& file, bool privately, NewFile& temporary, std
         NewFile candidate;
         candidate.path = utf8Of(folder / pathOf(temporaryName()));
         bool taken = false;
+        InterruptsHeld held;
         if (openNew(candidate, privately, taken, reason)) {
+            removeOnInterrupt(candidate.path);
             temporary = candidate;
             return true;
         }
@@ -349,61 +415,43 @@ bool writeTemporary(const Output& output, const std::vector<uint8_t>& bytes, std
         temporary = file.path;
         return true;
     }
-    removeFile(file.path);
+    removeOwnFile(file.path);
     return false;
 }
 
-// An empty file beside `file` whose name the old file takes while the new one takes its
-// place: renamed back, the old file keeps its bytes, mode and time, and needs no room.
-bool makeKeeper(const std::string& file, std::string& keeper, std::string& reason) {
-    NewFile placeholder;
-    if (!makeBeside(file, true, placeholder, reason)) return false;
-    keeper = placeholder.path;
-    return closeNew(placeholder, reason);
-}
-
-// The folders above `place` that are missing, outermost first; a name on the way that is no
-// folder, or a link to nowhere, is refused. Made here one by one, so that only the folders
-// this run made are in `made`.
-bool makeFolders(const fs::path& place, const std::string& folder, std::vector<fs::path>& made,
-                 std::string& error) {
-    std::vector<fs::path> missing;
-    std::error_code status;
-    std::string reason;
-    for (fs::path name = place; !name.empty(); name = name.parent_path()) {
-        const fs::file_status own = fs::symlink_status(name, status);
-        if (own.type() == fs::file_type::not_found) {
-            missing.insert(missing.begin(), name);
-            if (name == name.parent_path()) break;
-            continue;
+// A name beside `file` that keeps the old file while the new one takes its place, so that
+// it can be put back with its bytes, mode and time. Where the file system has hard links, a
+// second name of the old file: the name it has never lacks a picture. Elsewhere an empty
+// file, whose name the old file takes before the new one takes its own. Neither needs room
+// for the old bytes. `gone` says that the file is no longer there.
+bool makeKeeper(const std::string& file, std::string& keeper, bool& linked, bool& gone,
+                std::string& reason) {
+    const fs::path folder = pathOf(file).parent_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = utf8Of(folder / pathOf(temporaryName()));
+        InterruptsHeld held;
+        switch (linkFile(file, name, reason)) {
+            case Linked::done:
+                removeOnInterrupt(name);
+                keeper = name;
+                linked = true;
+                return true;
+            case Linked::nameTaken: continue;
+            case Linked::fileGone: gone = true; return false;
+            case Linked::failed: return false;
+            case Linked::unsupported: break;
         }
-        // A link is never replaced by a folder, even one that leads nowhere.
-        const fs::file_status followed = fs::status(name, status);
-        if (fs::is_symlink(own) && followed.type() == fs::file_type::not_found)
-            reason = utf8Of(name) + " is a link to " + utf8Of(fs::read_symlink(name, status)) +
-                     ", which is missing";
-        else if (followed.type() == fs::file_type::regular)
-            reason = utf8Of(name) + " is a file, not a folder";
-        else if (status)
-            reason = status.message();
-        else if (followed.type() != fs::file_type::directory)
-            reason = utf8Of(name) + " is no folder";
-        break;
+        NewFile placeholder;
+        if (!makeBeside(file, true, placeholder, reason)) return false;
+        keeper = placeholder.path;
+        linked = false;
+        return closeNew(placeholder, reason);
     }
-    for (const fs::path& name : missing) {
-        if (!reason.empty()) break;
-        if (fs::create_directory(name, status)) made.push_back(name);
-        else if (status) reason = status.message();
-    }
-    if (reason.empty()) return true;
-    error = "cannot make the folder " + folder + ": " + reason;
     return false;
 }
 
-void removeFolders(const std::vector<fs::path>& made) {
-    std::error_code ignored;
-    for (auto it = made.rbegin(); it != made.rend(); ++it) fs::remove(*it, ignored);
-}
+// Why a file that a gallery replaces cannot be kept: someone else took it away.
+std::string goneFile() { return "the file there was removed or renamed while the gallery was written"; }
 
 // One file of a set on its way into place.
 struct Pending {
@@ -411,12 +459,15 @@ struct Pending {
     Output output;
     std::string temporary;   // the new bytes beside output.file; none for a pipe or a device
     std::string keeper;      // the name the old file is kept by; none where there was none
+    bool linkedKeeper = false;   // the keeper is a second name of the old file
     enum Step { written, setAside, placed } step = written;
 };
 
 // Puts back what the files before `end` have changed, the last first, and removes what this
 // run made. A file that cannot be put back stays by its keeper's name, as the error says.
+// Held against interrupts: each rename back is one step, and none is left half done.
 void takeBack(std::vector<Pending>& pending, size_t end, std::string& error) {
+    InterruptsHeld held;
     for (size_t k = end; k-- > 0;) {
         Pending& file = pending[k];
         if (file.step != Pending::written && !file.keeper.empty()) {
@@ -429,6 +480,8 @@ void takeBack(std::vector<Pending>& pending, size_t end, std::string& error) {
             removeFile(file.keeper);
         }
         if (file.step != Pending::placed && !file.temporary.empty()) removeFile(file.temporary);
+        forgetOnInterrupt(file.keeper);
+        forgetOnInterrupt(file.temporary);
     }
 }
 
@@ -442,9 +495,13 @@ bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& by
     if (output.kind == Output::other) return writeInPlace(path, bytes, error);
 
     std::string temporary, reason;
-    if (writeTemporary(output, bytes, temporary, reason) && moveOver(temporary, output.file, reason))
-        return true;
-    if (!temporary.empty()) removeFile(temporary);
+    if (writeTemporary(output, bytes, temporary, reason)) {
+        InterruptsHeld held;
+        const bool placed = moveOver(temporary, output.file, reason);
+        if (!placed) removeFile(temporary);
+        forgetOnInterrupt(temporary);
+        if (placed) return true;
+    }
     error = "cannot write " + path + ": " + reason;
     return false;
 }
@@ -452,15 +509,9 @@ bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& by
 bool writeFilesAllOrNothing(const std::string& folder, const std::vector<NamedFile>& files,
                             std::string& error) {
     const fs::path place = pathOf(folder);
-    std::vector<fs::path> made;
-    if (!makeFolders(place, folder, made, error)) {
-        removeFolders(made);
-        return false;
-    }
     std::vector<Pending> pending(files.size());
     const auto fail = [&](size_t end) {
         takeBack(pending, end, error);
-        removeFolders(made);
         return false;
     };
 
@@ -472,9 +523,11 @@ bool writeFilesAllOrNothing(const std::string& folder, const std::vector<NamedFi
         if (!findWritable(file.name, file.output, error)) return fail(k);
         if (file.output.kind == Output::other) continue;
         std::string reason;
+        bool gone = false;
         if (!writeTemporary(file.output, files[k].bytes, file.temporary, reason) ||
-            (file.output.kind == Output::regular && !makeKeeper(file.output.file, file.keeper, reason))) {
-            error = "cannot write " + file.name + ": " + reason;
+            (file.output.kind == Output::regular &&
+             !makeKeeper(file.output.file, file.keeper, file.linkedKeeper, gone, reason))) {
+            error = "cannot write " + file.name + ": " + (gone ? goneFile() : reason);
             return fail(k + 1);
         }
     }
@@ -483,14 +536,18 @@ bool writeFilesAllOrNothing(const std::string& folder, const std::vector<NamedFi
         if (pending[k].output.kind == Output::other &&
             !writeInPlace(pending[k].name, files[k].bytes, error))
             return fail(files.size());
-    // Renames alone from here on, which need no room on the disk.
+
+    // The commit: renames alone, which need no room on the disk, and held whole against
+    // interrupts, which land before it (the folder as it was) or after it (the folder new,
+    // nothing left beside it).
+    InterruptsHeld held;
     for (size_t k = 0; k < files.size(); ++k) {
         Pending& file = pending[k];
         if (file.output.kind == Output::other) continue;
         std::string reason;
-        if (!file.keeper.empty()) {
+        if (!file.keeper.empty() && !file.linkedKeeper) {
             if (!moveOver(file.output.file, file.keeper, reason)) {
-                error = "cannot write " + file.name + ": " + reason;
+                error = "cannot write " + file.name + ": " + (isGone(file.output.file) ? goneFile() : reason);
                 return fail(files.size());
             }
             file.step = Pending::setAside;
@@ -501,8 +558,11 @@ bool writeFilesAllOrNothing(const std::string& folder, const std::vector<NamedFi
         }
         file.step = Pending::placed;
     }
-    for (const Pending& file : pending)
+    for (const Pending& file : pending) {
         if (!file.keeper.empty()) removeFile(file.keeper);
+        forgetOnInterrupt(file.keeper);
+        forgetOnInterrupt(file.temporary);
+    }
     return true;
 }
 

@@ -24,6 +24,9 @@
 #   win32_check.sh damaged-dlls      kuvhost.exe refuses damaged DLLs before loading them, one
 #                                    that exports by ordinal only for its names, and a crashing
 #                                    plug-in ends its run at once
+#   win32_check.sh interrupts        Ctrl-C at kuvhost.exe's terminal ends a render and a gallery
+#                                    with STATUS_CONTROL_C_EXIT, leaving the earlier files and no
+#                                    temporary; a second gallery into a folder is refused
 # Environment: KUV_LINUX_DIR and KUV_WIN32_DIR (the two build trees), KUV_WORK_DIR (scratch),
 # WINEPREFIX, KUV_WINE_TESTS (ON: a missing Windows build or wine fails the check; AUTO: it
 # skips it with exit code 77, except under CI).
@@ -485,6 +488,81 @@ check_full_disk() {
     rmdir disk
 }
 
+# Starts kuvhost.exe with the arguments at a pseudo-terminal of its own, in the background;
+# ctrl_c types Ctrl-C there, and end_at_terminal waits for the run's end and puts its exit
+# code into `code`.
+start_at_terminal() {
+    rm -f keys
+    mkfifo keys
+    local command
+    command=$(printf '%q ' wine "$KUV_WIN32_DIR/bin/kuvhost.exe" "$@")
+    (
+        code=0
+        timeout 120 script -qefc "$command" /dev/null <keys >terminal.out 2>&1 || code=$?
+        echo "$code" >terminal.code
+    ) &
+    terminal=$!
+    exec 4>keys
+}
+ctrl_c() { printf '\003' >&4; }
+end_at_terminal() {
+    wait "$terminal"
+    exec 4>&-
+    code=$(cat terminal.code)
+}
+
+# The Unix names below FOLDER and the bytes of each regular file.
+folder_state() {
+    (cd "$1" && names_here && find . -type f -exec md5sum {} + | LC_ALL=C sort)
+}
+
+check_interrupts() {
+    local work=$KUV_WORK_DIR/interrupts failures=0 code
+    rm -rf "$work"
+    mkdir -p "$work/gallery" "$work/gallery-plugins"
+    cd "$work"
+    # STATUS_CONTROL_C_EXIT, 0xC000013A, cut to 8 bits.
+    local interrupted=$((0xc000013a & 255))
+    local spitze
+    spitze=$(windows_path "$KUV_WIN32_DIR/plugins/spitze.dll")
+
+    # A render whose source comes through a FIFO waits for it once it runs: Ctrl-C then.
+    echo "an earlier picture" >out.png
+    mkfifo source.png
+    start_at_terminal render "$spitze" --in source.png -o out.png
+    exec 5>source.png
+    ctrl_c
+    end_at_terminal
+    exec 5>&-
+    expect "Ctrl-C ends the render with $interrupted, not $code" test "$code" == "$interrupted"
+    expect "the interrupted render leaves the earlier picture" grep -qx "an earlier picture" out.png
+    expect_names_here "$(printf '%s\n' "keys (fifo)" out.png "source.png (fifo)" terminal.code terminal.out gallery \
+        gallery-plugins)" "the interrupted render left files behind"
+
+    # A gallery waits at a FIFO in its folder, which takes its picture only when all the other
+    # new files are written beside the ones they replace, and the FIFO's buffer is full.
+    cp "$KUV_WIN32_DIR/plugins/achat.dll" "$KUV_WIN32_DIR/plugins/kreise.dll" \
+        "$KUV_WIN32_DIR/plugins/wachsdecke.dll" gallery-plugins/
+    echo "an earlier achat" >gallery/achat.png
+    echo "an earlier page" >gallery/index.html
+    mkfifo gallery/wachsdecke.png
+    local before
+    before=$(folder_state gallery)
+    start_at_terminal gallery --plugins gallery-plugins -o gallery
+    timeout 60 head -c 1 gallery/wachsdecke.png >/dev/null
+    expect "the gallery's new files wait beside the earlier ones" test -n "$(find gallery -name '.kuv*.tmp')"
+    # Meanwhile a second gallery into the folder is refused, and a render into it works.
+    expect_host 1 "kuvhost: another kuvhost is writing a gallery into gallery" \
+        gallery --plugins gallery-plugins -o gallery
+    expect_host 0 "" render "$spitze" -o gallery/extra.png --size 16x8
+    rm gallery/extra.png
+    ctrl_c
+    end_at_terminal
+    expect "Ctrl-C ends the gallery with $interrupted, not $code" test "$code" == "$interrupted"
+    expect "the interrupted gallery leaves the folder as it was" test "$(folder_state gallery)" == "$before"
+    finish_check "Ctrl-C at kuvhost.exe's terminal ends a render and a gallery with $interrupted and leaves the earlier files and no temporary; a second gallery into a folder is refused"
+}
+
 make_prefix() {
     command -v wine >/dev/null || unavailable "wine is not installed"
     [[ -f $WINEPREFIX/.kuv-ready ]] && return 0
@@ -583,7 +661,7 @@ case $mode in
         need_wine
         check_digests
         ;;
-    unicode | outputs | plugin-paths | standard-output | damaged-dlls)
+    unicode | outputs | plugin-paths | standard-output | damaged-dlls | interrupts)
         need_windows_build
         need_wine
         "check_${mode//-/_}"
