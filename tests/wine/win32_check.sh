@@ -470,8 +470,9 @@ make_prefix() {
 
 # A wine program that starts while the server ends (a few seconds after its last program)
 # loses its connection. So one server is kept for the whole run, from before the first check
-# to after the last; one left by an earlier run, ending or kept, is stopped first. Its
-# programs (and the system processes wine starts with the first) keep no check's output open.
+# to after the last; one left by an earlier run, ending or kept, is stopped first. The server
+# and the system processes wine starts with its first program get a log for their output:
+# started by a check, they would keep its output open, and ctest would wait on it.
 start_server() {
     wineserver -k 2>/dev/null || true
     wineserver -p </dev/null >"$WINEPREFIX/wineserver.log" 2>&1 ||
