@@ -129,6 +129,12 @@ int32_t kuvLiveGlobalBlocks() {
     return liveBlocks;
 }
 
+int32_t kuvGlobalLockCount(HGLOBAL memory) {
+    std::lock_guard<std::mutex> hold(blocksGuard);
+    const MoveableBlock* block = findMoveable(memory);
+    return block ? block->lockCount : -1;
+}
+
 LPSTR WINAPI lstrcpyA(LPSTR destination, LPCSTR source) {
     if (!destination || !source) return nullptr;
     return std::strcpy(destination, source);

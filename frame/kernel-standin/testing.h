@@ -11,4 +11,7 @@ extern "C" {
 KUV_VISIBLE void kuvFailGlobalAllocs(uint32_t passing, uint32_t failing);
 // Blocks GlobalAlloc has handed out that GlobalFree has not taken back.
 KUV_VISIBLE int32_t kuvLiveGlobalBlocks();
+// How often a moveable block is locked now (GlobalLock calls not yet undone by GlobalUnlock);
+// -1 for a handle that is no live moveable block.
+KUV_VISIBLE int32_t kuvGlobalLockCount(HGLOBAL memory);
 }

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "frame/kernel-standin/testing.h"
 #include "tests/support/plugin_fixture.h"
 #include "tests/support/export_probe.h"
 
@@ -82,6 +83,31 @@ TEST_P(EveryPlugin, CopiesTextsWithTheirTerminatorOnly) {
     plugin->call.nameText(text);
     const size_t length = std::strlen(text);
     EXPECT_EQ(text[length + 1], 'x');
+}
+
+// A host moves or frees its parameter block once KUV_filter returns, so each call leaves the
+// block locked as often as it found it: unlocked, as a host hands it over, or still held.
+TEST_P(EveryPlugin, LeavesTheParameterBlockLockedAsItFoundIt) {
+    PluginHandle plugin = kuvtest::loadBuiltPlugin(GetParam());
+    ASSERT_TRUE(plugin);
+    kuvtest::ExportProbe probe;
+    for (int32_t held : {0, 1, 2}) {
+        SCOPED_TRACE("locked " + std::to_string(held) + " times by the host");
+        for (int32_t k = 0; k < held; ++k) GlobalLock(probe.parameterBlock);
+        ASSERT_EQ(kuvGlobalLockCount(probe.parameterBlock), held);
+        for (int call = 0; call < 2; ++call) {
+            EXPECT_EQ(plugin->call.filter(probe.parameterBlock), 0);
+            EXPECT_EQ(kuvGlobalLockCount(probe.parameterBlock), held) << "after call " << call + 1;
+        }
+        while (kuvGlobalLockCount(probe.parameterBlock) > 0) GlobalUnlock(probe.parameterBlock);
+    }
+}
+
+// GlobalLock gives nothing for a null handle: the call paints nothing and answers 0.
+TEST_P(EveryPlugin, AnswersABlockThatCannotBeLockedWith0) {
+    PluginHandle plugin = kuvtest::loadBuiltPlugin(GetParam());
+    ASSERT_TRUE(plugin);
+    EXPECT_EQ(plugin->call.filter(nullptr), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Built, EveryPlugin, ::testing::ValuesIn(kuvtest::builtPlugins()), testName);

@@ -137,3 +137,21 @@ TEST_F(Kuvhost, RefusesValuesWithTooManyOrTooFewParts) {
         }
     }
 }
+
+// The output's ending is .png in any mix of capitals, as Windows names are; the name is
+// written as given.
+TEST_F(Kuvhost, WritesOutputNamesEndingInPngInAnyCase) {
+    const fs::path work = folder / "work";
+    for (const char* name : {"OUT.PNG", "out.Png", "two.dots.pNg"}) {
+        SCOPED_TRACE(name);
+        const HostRun result = run("render " + plugin("spitze") + " -o " + name + " --size 8x6");
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+        kuvhost::Picture written;
+        std::string error;
+        ASSERT_TRUE(kuvhost::readPicture((work / name).string(), written, error)) << error;
+        EXPECT_EQ(written.width, 8);
+        EXPECT_EQ(written.height, 6);
+    }
+    EXPECT_EQ(filesIn(work), (std::vector<std::string>{"OUT.PNG", "out.Png", "two.dots.pNg"}));
+}

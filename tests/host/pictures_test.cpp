@@ -2,12 +2,22 @@
 // foreign files refused with a message, never read beyond what they are.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/picture_io.h"
@@ -30,6 +40,58 @@ void writeBytes(const fs::path& file, const std::vector<uint8_t>& bytes) {
 }
 
 std::vector<uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
+
+// Writes the first four bytes of a PNG signature and then zeros into a FIFO, on a thread of
+// its own, until kTotal bytes are through or the reader has gone. A reader that stops at the
+// signature leaves most of them unwritten.
+class PngStartWriter {
+public:
+    static constexpr size_t kTotal = size_t(16) << 20;
+
+    explicit PngStartWriter(fs::path fifo) : fifo_(std::move(fifo)), thread_([this] { write(); }) {}
+    PngStartWriter(const PngStartWriter&) = delete;
+    PngStartWriter& operator=(const PngStartWriter&) = delete;
+    ~PngStartWriter() { finish(); }
+
+    // The bytes the reader took. Where no reader came, one that reads nothing stands in for
+    // it, so that the writer ends.
+    size_t finish() {
+        while (!done_) {
+            const int reader = open(fifo_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            if (reader >= 0) close(reader);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (thread_.joinable()) thread_.join();
+        return written_;
+    }
+
+private:
+    void write() {
+        // A write after the reader has gone fails instead of ending the test program.
+        sigset_t pipeSignal;
+        sigemptyset(&pipeSignal);
+        sigaddset(&pipeSignal, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+        const int fifo = open(fifo_.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fifo >= 0) {
+            std::vector<char> chunk(65536, 0);
+            std::copy_n("\x89PNG", 4, chunk.begin());
+            while (written_ < kTotal) {
+                const ssize_t put = ::write(fifo, chunk.data(), std::min(chunk.size(), kTotal - written_));
+                if (put <= 0) break;
+                written_ += size_t(put);
+                std::fill_n(chunk.begin(), 4, 0);
+            }
+            close(fifo);
+        }
+        done_ = true;
+    }
+
+    fs::path fifo_;
+    size_t written_ = 0;
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
 
 // Every colour type with every bit depth the PNG format allows it.
 std::vector<PngLayout> everyLayout(int32_t width, int32_t height) {
@@ -130,6 +192,8 @@ TEST_F(Kuvhost, RefusesDamagedAndForeignPicturesAndWritesNothing) {
         "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x01\0\0\0\x01\x08\x02\0\0\0"
         "\0\0\0\0\xff\xff\xff\x00IDATxxxx";
     static const char jpegStart[] = "\xff\xd8\xff\xe0\x00\x10JFIF\x00\x01\x01\x00\x00\x01";
+    std::vector<uint8_t> fifthByte = valid;
+    fifthByte[4] = '\n';
     const struct {
         std::string name;
         std::vector<uint8_t> bytes;
@@ -149,6 +213,7 @@ TEST_F(Kuvhost, RefusesDamagedAndForeignPicturesAndWritesNothing) {
         {"notes.txt", bytesOf("no picture at all\n"), true},
         {"empty.png", {}, true},
         {"seven.png", std::vector<uint8_t>(valid.begin(), valid.begin() + 7), true},
+        {"fifth-byte.png", fifthByte, true},
     };
     std::vector<std::pair<std::string, bool>> pictures;
     for (const auto& c : cases) {
@@ -156,12 +221,21 @@ TEST_F(Kuvhost, RefusesDamagedAndForeignPicturesAndWritesNothing) {
         pictures.push_back({c.name, c.foreign});
     }
     pictures.push_back({"/dev/zero", true});
+    // A stream that starts as a PNG does: refused by the signature, not read to its end.
+    const std::string stream = "stream.png";
+    ASSERT_EQ(mkfifo((work / stream).c_str(), 0644), 0);
+    pictures.push_back({stream, true});
     const std::vector<std::string> before = filesIn(work);
 
     for (const auto& [name, foreign] : pictures) {
         for (const char* size : {"", " --size 8x8"}) {
             SCOPED_TRACE(name + size);
+            std::optional<PngStartWriter> writer;
+            if (name == stream) writer.emplace(work / stream);
             const HostRun result = run("render " + plugin("spitze") + " --in " + name + " -o out.png" + size);
+            if (writer) {
+                EXPECT_LT(writer->finish(), PngStartWriter::kTotal) << "the stream was read to its end";
+            }
             EXPECT_EQ(result.exitCode, 1);
             EXPECT_EQ(result.out, "");
             const std::string lead = "kuvhost: cannot read picture " + name + ": ";

@@ -1,6 +1,8 @@
 #!/bin/bash
 # Checks of the Windows build, run by the Linux build's tests:
-#   win32_check.sh prefix            makes the wine prefix that the other checks share
+#   win32_check.sh prefix            makes the wine prefix that the other checks share and
+#                                    starts its wine server, which stays for the whole run
+#   win32_check.sh stop-server       stops that wine server after the checks
 #   win32_check.sh programs          kuvhost.exe, kuvabicheck.exe and kuvdigest.exe import only KERNEL32.dll
 #                                    and msvcrt.dll
 #   win32_check.sh host              kuvhost.exe under wine refuses a system DLL as a plug-in
@@ -570,7 +572,28 @@ make_prefix() {
     mkdir -p "$WINEPREFIX"
     wineboot -i >"$WINEPREFIX/wineboot.log" 2>&1 ||
         fail "wineboot could not make the prefix; see $WINEPREFIX/wineboot.log"
+    # The server writes the new prefix's registry as it ends.
+    wineserver -w
     touch "$WINEPREFIX/.kuv-ready"
+}
+
+# A wine program that starts while the server ends (a few seconds after its last program)
+# loses its connection. So one server is kept for the whole run, from before the first check
+# to after the last; one left by an earlier run, ending or kept, is stopped first. The server
+# and the system processes wine starts with its first program get a log for their output:
+# started by a check, they would keep its output open, and ctest would wait on it.
+start_server() {
+    wineserver -k 2>/dev/null || true
+    wineserver -p </dev/null >"$WINEPREFIX/wineserver.log" 2>&1 ||
+        fail "the wine server did not start; see $WINEPREFIX/wineserver.log"
+    wineboot </dev/null >>"$WINEPREFIX/wineserver.log" 2>&1 ||
+        fail "wine did not start in the prefix; see $WINEPREFIX/wineserver.log"
+}
+
+stop_server() {
+    command -v wineserver >/dev/null || unavailable "wine is not installed"
+    [[ -d $WINEPREFIX ]] || return 0
+    wineserver -k 2>/dev/null || true
 }
 
 check_abi() {
@@ -632,7 +655,9 @@ case $mode in
     prefix)
         need_windows_build
         make_prefix
+        start_server
         ;;
+    stop-server) stop_server ;;
     programs)
         need_windows_build
         check_programs
