@@ -82,6 +82,7 @@ public:
         environment.insert(environment.end(), settings.begin(), settings.end());
         pid_ = fork();
         if (pid_ == 0) startHost(work, words, environment);
+        if (pid_ < 0) ADD_FAILURE() << "cannot start kuvhost: " << std::strerror(errno);
     }
     StoppableRun(const StoppableRun&) = delete;
     StoppableRun& operator=(const StoppableRun&) = delete;
@@ -94,19 +95,22 @@ public:
 
     // Waits until the run stands at its call; false where it ended before.
     bool stopped() {
-        for (const auto end = Clock::now() + kDeadline; Clock::now() < end;) {
+        for (const auto end = Clock::now() + kDeadline; pid_ > 0 && Clock::now() < end;) {
             if (fs::exists(stops_ / "stopped")) return true;
             if (waitpid(pid_, &status_, WNOHANG) == pid_) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return false;
     }
-    void signal(int number) { kill(pid_, number); }
+    // Never once the run is reaped: its number may be another process's by then.
+    void signal(int number) {
+        if (status_ < 0 && pid_ > 0) kill(pid_, number);
+    }
     void goOn() { std::ofstream(stops_ / "go") << ""; }
 
     // The run's wait status, once it has ended; -1 where it does not end in time.
     int finish() {
-        for (const auto end = Clock::now() + kDeadline; status_ < 0 && Clock::now() < end;)
+        for (const auto end = Clock::now() + kDeadline; pid_ > 0 && status_ < 0 && Clock::now() < end;)
             if (waitpid(pid_, &status_, WNOHANG) != pid_) std::this_thread::sleep_for(std::chrono::milliseconds(2));
         return status_;
     }
