@@ -596,10 +596,25 @@ stop_server() {
     wineserver -k 2>/dev/null || true
 }
 
+# Runs a wine program, and once more where something outside it killed it with SIGKILL,
+# which no program under wine gets from itself: on a machine busy with many wine programs at
+# once, now and then a new one is. What the program itself does wrong still fails the check.
+# Only for runs that can be repeated: the per-plug-in checks below.
+wine_again_if_killed() {
+    local code=0
+    wine "$@" || code=$?
+    if ((code == 128 + 9)); then
+        echo "note: wine $(basename "$1") was killed from outside; it runs once more" >&2
+        code=0
+        wine "$@" || code=$?
+    fi
+    return $code
+}
+
 check_abi() {
     mkdir -p "$KUV_WORK_DIR"
     cd "$KUV_WORK_DIR"
-    wine "$KUV_WIN32_DIR/bin/kuvabicheck.exe" "$(windows_path "$KUV_WIN32_DIR/plugins/$plugin.dll")"
+    wine_again_if_killed "$KUV_WIN32_DIR/bin/kuvabicheck.exe" "$(windows_path "$KUV_WIN32_DIR/plugins/$plugin.dll")"
 }
 
 check_renders() {
@@ -635,7 +650,7 @@ check_renders() {
         name=${render%%:*}
         read -r -a options <<<"${render#*:}"
         "$linux_host" render "$so" -o "$name.linux.png" "${options[@]}"
-        wine "$windows_host" render "$dll" -o "$name.windows.png" "${options[@]}"
+        wine_again_if_killed "$windows_host" render "$dll" -o "$name.windows.png" "${options[@]}"
         if ! cmp -s "$name.linux.png" "$name.windows.png"; then
             echo "FAILED: render '$name' (${options[*]}) differs; both pictures are in $work"
             failures=$((failures + 1))
@@ -647,7 +662,7 @@ check_renders() {
 check_digests() {
     mkdir -p "$KUV_WORK_DIR"
     cd "$KUV_WORK_DIR"
-    wine "$KUV_WIN32_DIR/bin/kuvdigest.exe" --check "$(windows_path "$KUV_DIGEST_TABLE")" \
+    wine_again_if_killed "$KUV_WIN32_DIR/bin/kuvdigest.exe" --check "$(windows_path "$KUV_DIGEST_TABLE")" \
         "$(windows_path "$KUV_WIN32_DIR/plugins/$plugin.dll")" | tr -d '\r'
 }
 
