@@ -17,7 +17,8 @@ namespace kuvhost {
 // inside the image, and whose export, import, base relocation and TLS directories lie in the
 // raw data of its sections, with what the loader reads through them: the export tables and
 // names, the imported libraries' names, lookup and address tables and hint/name entries, and
-// the TLS callback array, whose callbacks point into the image. Empty when they are one.
+// the TLS callback array; the TLS template, index word and callbacks lie in the image. Empty
+// when they are one.
 std::string dllProblem(const uint8_t* bytes, size_t size);
 
 #if defined(_WIN32)
