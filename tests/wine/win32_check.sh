@@ -628,7 +628,7 @@ check_renders() {
     local failures=0
 
     "$linux_host" info "$so" >info.linux.txt
-    wine "$windows_host" info "$dll" | tr -d '\r' >info.windows.txt
+    wine_again_if_killed "$windows_host" info "$dll" | tr -d '\r' >info.windows.txt
     if ! cmp -s info.linux.txt info.windows.txt; then
         echo "FAILED: the declarations differ:"
         diff info.linux.txt info.windows.txt || true
