@@ -497,7 +497,9 @@ start_at_terminal() {
     rm -f keys
     mkfifo keys
     local command
-    command=$(printf '%q ' wine "$KUV_WIN32_DIR/bin/kuvhost.exe" "$@")
+    # script runs the command through $SHELL, or sh where none is set; exec leaves no shell
+    # between the terminal and wine, as sh would itself die of the Ctrl-C.
+    command=$(printf '%q ' exec wine "$KUV_WIN32_DIR/bin/kuvhost.exe" "$@")
     (
         code=0
         timeout 120 script -qefc "$command" /dev/null <keys >terminal.out 2>&1 || code=$?
