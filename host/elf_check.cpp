@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace kuvhost {
@@ -248,29 +250,39 @@ uint64_t hashedSymbols(const DynamicTable& dynamic) {
     return symbols;
 }
 
-// The size of the relocation table at `table`: the loader reads it without looking whether
-// the entry is there.
-uint32_t relocationsSize(const DynamicTable& dynamic, const char* what, const Elf32_Dyn& table,
-                         Elf32_Sword sizeTag) {
+// A relocation table as it lies in the file, and how the messages name it.
+struct RelocationTable {
+    uint64_t at = 0;   // file offset
+    uint32_t size = 0;
+    std::string name;
+};
+
+// The relocation table that `tableTag` gives, in the file bytes of a loaded segment and of
+// whole entries; none where there is no such entry. The loader reads its size without looking
+// whether the size entry is there.
+std::optional<RelocationTable> relocationTable(const DynamicTable& dynamic, const char* what,
+                                               Elf32_Sword tableTag, Elf32_Sword sizeTag,
+                                               uint32_t entrySize) {
+    const Elf32_Dyn* table = dynamic.find(tableTag);
+    if (!table) return std::nullopt;
     if (!dynamic.find(sizeTag))
-        refuse(what + (" at " + hexNumber(table.d_un.d_ptr) + " has no size"));
-    return dynamic.value(sizeTag);
+        refuse(what + (" at " + hexNumber(table->d_un.d_ptr) + " has no size"));
+    const uint32_t size = dynamic.value(sizeTag);
+    const std::string name = what + (" of " + count(size) + " bytes");
+    if (size % entrySize != 0)
+        refuse(name + " holds no whole number of " + count(entrySize) + "-byte entries");
+    return RelocationTable{fileBytesAt(dynamic.elf, name, table->d_un.d_ptr, size), size, name};
 }
 
 // The symbols the relocations name: they are looked up as the relocations are applied.
 uint64_t checkRelocations(const DynamicTable& dynamic, const char* what, Elf32_Sword tableTag,
                           Elf32_Sword sizeTag, uint32_t entrySize) {
-    const Elf32_Dyn* table = dynamic.find(tableTag);
+    const auto table = relocationTable(dynamic, what, tableTag, sizeTag, entrySize);
     if (!table) return 0;
-    const uint32_t size = relocationsSize(dynamic, what, *table, sizeTag);
-    const std::string name = what + (" of " + count(size) + " bytes");
-    if (size % entrySize != 0)
-        refuse(name + " holds no whole number of " + count(entrySize) + "-byte entries");
-    const uint64_t at = fileBytesAt(dynamic.elf, name, table->d_un.d_ptr, size);
     uint64_t symbols = 0;
-    for (uint64_t k = 0; k < size; k += entrySize) {
+    for (uint64_t k = 0; k < table->size; k += entrySize) {
         // Both kinds of entry start with these two words.
-        const auto relocation = readAt<Elf32_Rel>(dynamic.elf, at + k);
+        const auto relocation = readAt<Elf32_Rel>(dynamic.elf, table->at + k);
         inMemory(dynamic.elf, "a relocation's target", relocation.r_offset, sizeof(Elf32_Addr));
         symbols = std::max<uint64_t>(symbols, ELF32_R_SYM(relocation.r_info) + 1);
     }
@@ -281,29 +293,24 @@ uint64_t checkRelocations(const DynamicTable& dynamic, const char* what, Elf32_S
 // a bitmap of the 31 words that follow those the entry before it covers. The loader adds the
 // load address to each of those words as they are in the file.
 void checkRelativeRelocations(const DynamicTable& dynamic) {
-    const Elf32_Dyn* table = dynamic.find(DT_RELR);
+    constexpr uint32_t entrySize = sizeof(Elf32_Relr);
+    const auto table =
+        relocationTable(dynamic, "the relative relocation table", DT_RELR, DT_RELRSZ, entrySize);
     if (!table) return;
     const ElfFile& elf = dynamic.elf;
-    const char* what = "the relative relocation table";
-    const uint32_t size = relocationsSize(dynamic, what, *table, DT_RELRSZ);
-    const std::string name = what + (" of " + count(size) + " bytes");
-    constexpr uint32_t entrySize = sizeof(Elf32_Relr);
-    if (size % entrySize != 0)
-        refuse(name + " holds no whole number of " + count(entrySize) + "-byte entries");
-    const uint64_t at = fileBytesAt(elf, name, table->d_un.d_ptr, size);
     const auto relocate = [&](uint64_t address) {
         fileBytesAt(elf, "a relative relocation's target", address, entrySize);
     };
     uint64_t next = 0;   // the word after the last one relocated
-    for (uint64_t k = 0; k < size; k += entrySize) {
-        const auto entry = readAt<Elf32_Relr>(elf, at + k);
+    for (uint64_t k = 0; k < table->size; k += entrySize) {
+        const auto entry = readAt<Elf32_Relr>(elf, table->at + k);
         if ((entry & 1) == 0) {
             relocate(entry);
             next = uint64_t(entry) + entrySize;
             continue;
         }
         // Before any address the loader's word pointer is null, not the load address.
-        if (k == 0) refuse(name + " starts with a bitmap, not an address");
+        if (k == 0) refuse(table->name + " starts with a bitmap, not an address");
         constexpr uint32_t bits = 8 * entrySize - 1;
         for (uint32_t bit = 0; bit < bits; ++bit)
             if ((entry >> (bit + 1)) & 1) relocate(next + bit * entrySize);

@@ -383,24 +383,34 @@ void removeOwnFile(const std::string& path) {
     forgetOnInterrupt(path);
 }
 
-// Makes a file of a name of its own beside `file` (in its folder), opened for writing;
-// `temporary.path` is set once the file is there, and an interrupt removes it from then on.
-bool makeBeside(const std::string& file, bool privately, NewFile& temporary, std::string& reason) {
+// Offers `claim` hidden names of their own beside `file` (in its folder), one after another,
+// until it returns true: it has made something of that name, or failed for another reason
+// than that something has it. A name taken again and again is no chance: something else is
+// at work.
+template <typename Claim>
+void claimNameBeside(const std::string& file, Claim claim) {
     const fs::path folder = pathOf(file).parent_path();
-    // A name taken again and again is no chance: something else is at work.
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    for (int attempt = 0; attempt < 100; ++attempt)
+        if (claim(utf8Of(folder / pathOf(temporaryName())))) return;
+}
+
+// Makes a file of a name of its own beside `file`, opened for writing; `temporary.path` is
+// set once the file is there, and an interrupt removes it from then on.
+bool makeBeside(const std::string& file, bool privately, NewFile& temporary, std::string& reason) {
+    bool made = false;
+    claimNameBeside(file, [&](const std::string& name) {
         NewFile candidate;
-        candidate.path = utf8Of(folder / pathOf(temporaryName()));
+        candidate.path = name;
         bool taken = false;
         InterruptsHeld held;
-        if (openNew(candidate, privately, taken, reason)) {
-            removeOnInterrupt(candidate.path);
+        made = openNew(candidate, privately, taken, reason);
+        if (made) {
+            removeOnInterrupt(name);
             temporary = candidate;
-            return true;
         }
-        if (!taken) return false;
-    }
-    return false;
+        return !taken;
+    });
+    return made;
 }
 
 // Writes the bytes into a new temporary file beside `output.file`, with the mode and owner
@@ -426,28 +436,27 @@ bool writeTemporary(const Output& output, const std::vector<uint8_t>& bytes, std
 // for the old bytes. `gone` says that the file is no longer there.
 bool makeKeeper(const std::string& file, std::string& keeper, bool& linked, bool& gone,
                 std::string& reason) {
-    const fs::path folder = pathOf(file).parent_path();
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = utf8Of(folder / pathOf(temporaryName()));
+    Linked result = Linked::nameTaken;
+    claimNameBeside(file, [&](const std::string& name) {
         InterruptsHeld held;
-        switch (linkFile(file, name, reason)) {
-            case Linked::done:
-                removeOnInterrupt(name);
-                keeper = name;
-                linked = true;
-                return true;
-            case Linked::nameTaken: continue;
-            case Linked::fileGone: gone = true; return false;
-            case Linked::failed: return false;
-            case Linked::unsupported: break;
+        result = linkFile(file, name, reason);
+        if (result == Linked::done) {
+            removeOnInterrupt(name);
+            keeper = name;
         }
-        NewFile placeholder;
-        if (!makeBeside(file, true, placeholder, reason)) return false;
-        keeper = placeholder.path;
-        linked = false;
-        return closeNew(placeholder, reason);
+        return result != Linked::nameTaken;
+    });
+    switch (result) {
+        case Linked::done: linked = true; return true;
+        case Linked::fileGone: gone = true; return false;
+        case Linked::unsupported: break;
+        default: return false;   // failed, or every name was taken
     }
-    return false;
+    NewFile placeholder;
+    if (!makeBeside(file, true, placeholder, reason)) return false;
+    keeper = placeholder.path;
+    linked = false;
+    return closeNew(placeholder, reason);
 }
 
 // Why a file that a gallery replaces cannot be kept: someone else took it away.

@@ -74,11 +74,13 @@ RawBytes rawBytesAt(const PeFile& pe, const std::string& what, uint64_t address,
     refuse(where + " lies in no section");
 }
 
-// A NUL-terminated string; returns it.
-const char* checkString(const PeFile& pe, const std::string& what, uint32_t address) {
-    const RawBytes text = rawBytesAt(pe, what, address, 1);
-    const uint8_t* begin = pe.bytes + text.offset;
-    if (std::find(begin, begin + text.available, 0) == begin + text.available)
+// A NUL-terminated string, after `lead` bytes of something else; returns it.
+const char* checkString(const PeFile& pe, const std::string& what, uint32_t address,
+                        uint32_t lead = 0) {
+    const RawBytes text = rawBytesAt(pe, what, address, lead + 1);
+    const uint8_t* begin = pe.bytes + text.offset + lead;
+    const uint8_t* end = pe.bytes + text.offset + text.available;
+    if (std::find(begin, end, 0) == end)
         refuse(what + " at " + hexNumber(address) + " runs past its section's raw data");
     return reinterpret_cast<const char*>(begin);
 }
@@ -251,13 +253,8 @@ void checkImportedFunctions(const PeFile& pe, const std::string& library, uint32
                addressTable, 4 * uint64_t(entries.size()));
     for (size_t k = 0; k < entries.size(); ++k) {
         if (entries[k] & kByOrdinal) continue;
-        const std::string what = "the hint/name entry of " + library + "'s import " + count(k);
-        // A 16-bit hint, then the NUL-terminated name.
-        const RawBytes hintAndName = rawBytesAt(pe, what, entries[k], 3);
-        const uint8_t* name = pe.bytes + hintAndName.offset + 2;
-        const uint8_t* end = name + hintAndName.available - 2;
-        if (std::find(name, end, 0) == end)
-            refuse(what + " at " + hexNumber(entries[k]) + " runs past its section's raw data");
+        // A 16-bit hint, then the name.
+        checkString(pe, "the hint/name entry of " + library + "'s import " + count(k), entries[k], 2);
     }
 }
 
