@@ -235,6 +235,10 @@ struct ElfPlaces {
     uint32_t value(const std::string& bytes, Elf32_Sword tag) const {
         return wordAt(bytes, entry(bytes, tag) + 4);
     }
+    // The bytes with the dynamic entry of `tag` given `value`.
+    std::string withValue(const std::string& bytes, Elf32_Sword tag, uint32_t value) const {
+        return withWord(bytes, entry(bytes, tag) + 4, value);
+    }
     // The file offset of the loaded address `address`.
     size_t fileOffset(const std::string& bytes, uint32_t address) const {
         for (size_t at : loads) {
@@ -273,13 +277,16 @@ struct DamagedCopy {
     std::string reason;
 };
 
+// An address no loaded segment of a plug-in reaches.
+constexpr uint32_t kWildAddress = 0x7ff00000;
+
 // Copies of a built plug-in, each with one damage the loader would crash or stop on.
 std::vector<DamagedCopy> damagedCopies(const std::string& bytes) {
     const ElfPlaces at = elfPlaces(bytes);
-    const uint32_t wild = 0x7ff00000;
+    const uint32_t wild = kWildAddress;
     const std::string nowhere = hexNumber(wild) + " lies in no loaded segment";
     const auto entryValue = [&](Elf32_Sword tag, uint32_t value) {
-        return withWord(bytes, at.entry(bytes, tag) + 4, value);
+        return at.withValue(bytes, tag, value);
     };
     const auto header = [&](size_t segment, size_t field, uint32_t value) {
         return withWord(bytes, segment + field, value);
@@ -432,8 +439,7 @@ std::vector<DamagedCopy> damagedCopies(const std::string& bytes) {
         const uint32_t tail = last.p_vaddr + last.p_filesz;
         if (last.p_memsz - last.p_filesz < 4) ADD_FAILURE() << "no zero-filled tail of 4 bytes";
         copies.push_back({"constructor table past the file bytes",
-                          withWord(withWord(bytes, at.entry(bytes, DT_INIT_ARRAY) + 4, tail),
-                                   at.entry(bytes, DT_INIT_ARRAYSZ) + 4, 4),
+                          at.withValue(entryValue(DT_INIT_ARRAY, tail), DT_INIT_ARRAYSZ, 4),
                           "the constructor table of 4 bytes at " + hexNumber(tail) +
                               " runs past the file bytes of its loaded segment"});
     }
@@ -461,9 +467,9 @@ const std::string& relinkedBytes(const std::string& name) {
 // Copies of a library with packed relative relocations, each with one damage to them.
 std::vector<DamagedCopy> relativeRelocationDamages(const std::string& bytes) {
     const ElfPlaces at = elfPlaces(bytes);
-    const uint32_t wild = 0x7ff00000;
+    const uint32_t wild = kWildAddress;
     const auto entryValue = [&](Elf32_Sword tag, uint32_t value) {
-        return withWord(bytes, at.entry(bytes, tag) + 4, value);
+        return at.withValue(bytes, tag, value);
     };
     const uint32_t table = at.value(bytes, DT_RELR), size = at.value(bytes, DT_RELRSZ);
     const std::string name = "the relative relocation table of " + std::to_string(size) + " bytes";
@@ -503,13 +509,13 @@ std::vector<DamagedCopy> relativeRelocationDamages(const std::string& bytes) {
 // Copies of a library with RELA PLT relocations, each damaged where REL entries would not be.
 std::vector<DamagedCopy> relaPltDamages(const std::string& bytes) {
     const ElfPlaces at = elfPlaces(bytes);
-    const uint32_t wild = 0x7ff00000;
+    const uint32_t wild = kWildAddress;
     const uint32_t size = at.value(bytes, DT_PLTRELSZ);
     const size_t plt = at.fileOffset(bytes, at.value(bytes, DT_JMPREL));
     return {
         // A whole number of 8-byte entries, not of 12-byte ones.
         {"RELA PLT relocation table's size",
-         withWord(bytes, at.entry(bytes, DT_PLTRELSZ) + 4, size + 4),
+         at.withValue(bytes, DT_PLTRELSZ, size + 4),
          "the PLT relocation table of " + std::to_string(size + 4) +
              " bytes holds no whole number of 12-byte entries"},
         // The second entry, which REL entries would not start at.

@@ -145,6 +145,14 @@ private:
     int status_ = -1;
 };
 
+// The stop library's settings: the call to stop at, and hard links refused where there are
+// to be none.
+std::vector<std::string> stopSettings(const std::string& stopAt, bool hardLinks) {
+    std::vector<std::string> settings = {"KUV_STOP_AT=" + stopAt};
+    if (!hardLinks) settings.push_back("KUV_REFUSE_HARD_LINKS=1");
+    return settings;
+}
+
 std::string statusText(int status) {
     if (status < 0) return "still running";
     if (WIFSIGNALED(status)) return std::string("ended by ") + strsignal(WTERMSIG(status));
@@ -207,8 +215,7 @@ TEST_P(InterruptedBy, LeavesTheOutputOldOrNewAndNoTemporary) {
         std::ofstream(work() / "pictures" / "out.png") << earlierPicture;
         fs::remove_all(work() / "gallery");
         fs::copy(work() / "earlier", work() / "gallery");
-        std::vector<std::string> settings = {std::string("KUV_STOP_AT=") + given.stopAt};
-        if (!given.hardLinks) settings.push_back("KUV_REFUSE_HARD_LINKS=1");
+        const std::vector<std::string> settings = stopSettings(given.stopAt, given.hardLinks);
         StoppableRun kuvhost(work(), stops(std::to_string(++number)), given.arguments, settings);
         ASSERT_TRUE(kuvhost.stopped()) << "kuvhost " << statusText(kuvhost.finish()) << " before it came there: "
                                        << kuvhost.err();
@@ -288,8 +295,7 @@ TEST_F(Interrupted, GallerySaysWhenAFileItReplacesIsGone) {
         fs::remove_all(work() / "gallery");
         fs::create_directories(work() / "gallery");
         std::ofstream(work() / "gallery" / "kreise.png") << "an earlier picture\n";
-        std::vector<std::string> settings = {std::string("KUV_STOP_AT=") + given.stopAt};
-        if (!given.hardLinks) settings.push_back("KUV_REFUSE_HARD_LINKS=1");
+        const std::vector<std::string> settings = stopSettings(given.stopAt, given.hardLinks);
         StoppableRun kuvhost(work(), stops(given.stopAt), {"gallery", "--plugins", "plugins", "-o", "gallery"},
                              settings);
         ASSERT_TRUE(kuvhost.stopped()) << kuvhost.err();
